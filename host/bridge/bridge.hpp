@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "bridge/event_hub.hpp"
+#include "bridge/reply.hpp"
+#include "bridge/script_runner.hpp"
+#include "bridge/service.hpp"
+
+namespace vellix::bridge {
+
+// Runs a core module command (any module but "Event"): module name, the object under
+// "message", the sending window's label, the reply.
+using CoreDispatch =
+    std::function<void(const std::string&, const nlohmann::json&, const std::string&, Reply)>;
+
+// Receives the pages' command messages and routes each one: the page-load notice, core modules,
+// the "plugin:" services, or the refusal. Every routed message gets exactly one answer, delivered
+// as a script in the page that sent it. Main thread only, except that replies may come from any
+// thread.
+class Bridge {
+ public:
+  Bridge(ScriptRunner& runner, EventHub& events, CoreDispatch core);
+
+  // Services are registered before the first message and live as long as the bridge.
+  void register_service(std::shared_ptr<Service> service);
+
+  // One text from the native channel of the window `window_label`, whose page is at `page_url`.
+  void receive(const std::string& text, const std::string& page_url,
+               const std::string& window_label);
+
+  // Gives every service its exit notification, in registration order.
+  void notify_exit();
+
+ private:
+  Reply reply_for(const std::string& window_label, std::uint32_t callback, std::uint32_t error);
+
+  ScriptRunner& runner_;
+  EventHub& events_;
+  CoreDispatch core_;
+  std::vector<std::shared_ptr<Service>> services_;
+  std::map<std::string, Service*, std::less<>> by_name_;
+};
+
+}  // namespace vellix::bridge

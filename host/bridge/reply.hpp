@@ -1,0 +1,56 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace vellix::bridge {
+
+// What one command produced: a value for the page's success callback, or an error value
+// (as a rule a JSON string holding a message) for its error callback.
+struct Outcome {
+  bool ok = true;
+  nlohmann::json value;
+
+  static Outcome success(nlohmann::json v = nullptr) { return {true, std::move(v)}; }
+  static Outcome failure(nlohmann::json v) { return {false, std::move(v)}; }
+  static Outcome error(std::string message) { return {false, nlohmann::json(std::move(message))}; }
+};
+
+// The one-shot answer channel of a command. Copyable and callable from any thread; only the
+// first call is delivered. If every copy is dropped unanswered, the page still gets an error so
+// that no promise stays pending forever.
+class Reply {
+ public:
+  using Sink = std::function<void(Outcome)>;
+
+  Reply() = default;
+  explicit Reply(Sink sink) : state_(std::make_shared<State>(std::move(sink))) {}
+
+  void operator()(Outcome outcome) const {
+    if (state_ && !state_->answered.exchange(true)) state_->sink(std::move(outcome));
+  }
+  void ok(nlohmann::json value = nullptr) const { (*this)(Outcome::success(std::move(value))); }
+  void fail(std::string message) const { (*this)(Outcome::error(std::move(message))); }
+
+  bool answered() const { return state_ && state_->answered.load(); }
+
+ private:
+  struct State {
+    explicit State(Sink s) : sink(std::move(s)) {}
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+      if (!answered.exchange(true) && sink) sink(Outcome::error("command ended without an answer"));
+    }
+    Sink sink;
+    std::atomic<bool> answered{false};
+  };
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace vellix::bridge

@@ -1,0 +1,15 @@
+# Turns the injected page scripts into C++ string constants: -DOUT_DIR=<dir> -DSCRIPTS=a.js|b.js
+string(REPLACE "|" ";" SCRIPTS "${SCRIPTS}")
+set(header "#pragma once\n\n#include <string_view>\n\nnamespace vellix::bridge::scripts {\n\n")
+foreach(path IN LISTS SCRIPTS)
+  get_filename_component(stem ${path} NAME_WE)
+  string(SUBSTRING ${stem} 0 1 first)
+  string(TOUPPER ${first} first)
+  string(SUBSTRING ${stem} 1 -1 rest)
+  file(READ ${path} body)
+  string(APPEND header "inline constexpr std::string_view k${first}${rest}Js = R\"vellix_js(${body})vellix_js\";\n\n")
+endforeach()
+string(APPEND header "}  // namespace vellix::bridge::scripts\n")
+file(WRITE ${OUT_DIR}/bridge/scripts/embedded_scripts.hpp.tmp "${header}")
+file(COPY_FILE ${OUT_DIR}/bridge/scripts/embedded_scripts.hpp.tmp
+     ${OUT_DIR}/bridge/scripts/embedded_scripts.hpp ONLY_IF_DIFFERENT)

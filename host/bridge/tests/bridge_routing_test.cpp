@@ -1,0 +1,163 @@
+#include "bridge/bridge.hpp"
+
+#include <gtest/gtest.h>
+
+#include "bridge/tests/fake_script_runner.hpp"
+
+namespace vellix::bridge {
+namespace {
+
+using testing::decode_answer;
+using testing::DecodedAnswer;
+using testing::FakeScriptRunner;
+
+constexpr const char* kPage = "vellix://localhost/collection";
+
+// Answers "echo" with its message and refuses anything else like a real service would.
+class EchoService : public Service {
+ public:
+  std::string name() const override { return "echo"; }
+  void handle(const std::string& command, const nlohmann::json& message, Reply reply) override {
+    commands.push_back(command);
+    if (command == "echo") return reply.ok(message.value("value", nlohmann::json()));
+    reply.fail("command " + command + " not found");
+  }
+  void on_page_load(const std::string& url) override { loaded.push_back(url); }
+  void on_exit() override { exited = true; }
+
+  std::vector<std::string> commands;
+  std::vector<std::string> loaded;
+  bool exited = false;
+};
+
+class BridgeRouting : public ::testing::Test {
+ protected:
+  BridgeRouting()
+      : events(runner, {"__d", "__r"}),
+        bridge(runner, events,
+               [this](const std::string& module, const nlohmann::json& message,
+                      const std::string& label, Reply reply) {
+                 core_calls.push_back({module, message, label});
+                 reply.ok("core:" + module);
+               }) {
+    bridge.register_service(service);
+  }
+
+  // Sends a message and returns the one answer it produced (callback 1 = success, 2 = error).
+  DecodedAnswer send(nlohmann::json message, const std::string& url = kPage) {
+    message["callback"] = 1;
+    message["error"] = 2;
+    const auto before = runner.scripts().size();
+    bridge.receive(message.dump(), url, "main");
+    const auto scripts = runner.scripts();
+    EXPECT_EQ(scripts.size(), before + 1) << message.dump();
+    auto answer = decode_answer(scripts.back().second);
+    EXPECT_TRUE(answer.has_value());
+    return answer.value_or(DecodedAnswer{0, nullptr});
+  }
+
+  struct CoreCall {
+    std::string module;
+    nlohmann::json message;
+    std::string label;
+  };
+
+  FakeScriptRunner runner;
+  EventHub events;
+  Bridge bridge;
+  std::shared_ptr<EchoService> service = std::make_shared<EchoService>();
+  std::vector<CoreCall> core_calls;
+};
+
+TEST_F(BridgeRouting, ServiceCommandsReachTheirServiceAndAnswerTheSuccessCallback) {
+  auto answer = send({{"cmd", "plugin:echo|echo"}, {"value", {1, "two"}}});
+  EXPECT_EQ(answer.callback, 1u);
+  EXPECT_EQ(answer.value, nlohmann::json({1, "two"}));
+  EXPECT_EQ(service->commands, std::vector<std::string>{"echo"});
+}
+
+TEST_F(BridgeRouting, RefusalsAnswerTheErrorCallbackWithTheirTexts) {
+  struct Case {
+    nlohmann::json message;
+    std::string url;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{{"cmd", "plugin:echo"}}, kPage, "command  not found"},
+      {{{"cmd", "plugin:sql|load"}}, kPage, "plugin sql not found"},
+      {{{"cmd", "plugin:|x"}}, kPage, "plugin  not found"},
+      {{{"cmd", "greet"}}, kPage, "not implemented"},
+      {{{"cmd", "plugin:echo|echo"}}, "https://example.com/", "Remote URLs are not allowed to access the IPC"},
+      {{{"cmd", "plugin:echo|echo"}}, "vellix://elsewhere/", "Remote URLs are not allowed to access the IPC"},
+      {{{"cmd", "core"}, {"__module", "App"}}, kPage, "missing field `message`"},
+  };
+  for (const auto& c : cases) {
+    auto answer = send(c.message, c.url);
+    EXPECT_EQ(answer.callback, 2u) << c.message.dump();
+    EXPECT_EQ(answer.value, c.text) << c.message.dump();
+  }
+  EXPECT_TRUE(core_calls.empty());
+}
+
+TEST_F(BridgeRouting, CoreCommandsGoToTheCoreModulesWithTheirInnerMessageAndSender) {
+  auto answer = send({{"cmd", "core"}, {"__module", "App"}, {"message", {{"cmd", "getAppVersion"}}}});
+  EXPECT_EQ(answer.value, "core:App");
+  ASSERT_EQ(core_calls.size(), 1u);
+  EXPECT_EQ(core_calls[0].message, nlohmann::json({{"cmd", "getAppVersion"}}));
+  EXPECT_EQ(core_calls[0].label, "main");
+}
+
+TEST_F(BridgeRouting, TheEventModuleIsHandledByTheBridgeItself) {
+  auto answer = send({{"cmd", "core"},
+                      {"__module", "Event"},
+                      {"message", {{"cmd", "emit"}, {"event", "bad name!"}}}});
+  EXPECT_EQ(answer.callback, 2u);
+  EXPECT_EQ(answer.value,
+            "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`.");
+  EXPECT_TRUE(core_calls.empty());
+}
+
+TEST_F(BridgeRouting, UnparseableMessagesOnlyLogToTheConsole) {
+  bridge.receive(R"({"cmd":"plugin:echo|echo","error":2})", kPage, "main");
+  ASSERT_EQ(runner.scripts().size(), 1u);
+  EXPECT_EQ(runner.last_script(), R"(console.error("JSON error: missing field `callback`");)");
+  EXPECT_TRUE(service->commands.empty());
+}
+
+TEST_F(BridgeRouting, ThePageLoadNoticeRunsTheHooksWithoutAnAnswerEvenOffOrigin) {
+  bridge.receive(R"({"cmd":"__initialized","callback":1,"error":2,"url":"vellix://localhost/"})",
+                 "about:blank", "main");
+  EXPECT_TRUE(runner.scripts().empty());
+  EXPECT_EQ(service->loaded, std::vector<std::string>{"vellix://localhost/"});
+}
+
+TEST_F(BridgeRouting, ExceptionsFromAServiceBecomeItsAnswer) {
+  class Throwing : public Service {
+    std::string name() const override { return "boom"; }
+    void handle(const std::string&, const nlohmann::json&, Reply) override {
+      throw std::runtime_error("command boom missing required key x");
+    }
+  };
+  bridge.register_service(std::make_shared<Throwing>());
+  auto answer = send({{"cmd", "plugin:boom|go"}});
+  EXPECT_EQ(answer.callback, 2u);
+  EXPECT_EQ(answer.value, "command boom missing required key x");
+}
+
+TEST_F(BridgeRouting, ADroppedReplyStillSettlesThePromise) {
+  class Forgetful : public Service {
+    std::string name() const override { return "forgetful"; }
+    void handle(const std::string&, const nlohmann::json&, Reply) override {}
+  };
+  bridge.register_service(std::make_shared<Forgetful>());
+  auto answer = send({{"cmd", "plugin:forgetful|go"}});
+  EXPECT_EQ(answer.callback, 2u);
+}
+
+TEST_F(BridgeRouting, ExitReachesEveryService) {
+  bridge.notify_exit();
+  EXPECT_TRUE(service->exited);
+}
+
+}  // namespace
+}  // namespace vellix::bridge
