@@ -54,6 +54,42 @@ struct Pending {
   Done done;
 };
 
+using OpenDone = std::function<void(std::optional<std::vector<std::string>>)>;
+using SaveDone = std::function<void(std::optional<std::string>)>;
+
+void on_open_response(GtkNativeDialog* native, gint response, gpointer data) {
+  auto* state = static_cast<Pending<OpenDone>*>(data);
+  std::optional<std::vector<std::string>> chosen;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    chosen.emplace();
+    GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(native));
+    for (GSList* item = files; item; item = item->next) {
+      chosen->emplace_back(static_cast<char*>(item->data));
+      g_free(item->data);
+    }
+    g_slist_free(files);
+  }
+  auto done = std::move(state->done);
+  g_object_unref(state->dialog);
+  delete state;
+  done(std::move(chosen));
+}
+
+void on_save_response(GtkNativeDialog* native, gint response, gpointer data) {
+  auto* state = static_cast<Pending<SaveDone>*>(data);
+  std::optional<std::string> chosen;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(native))) {
+      chosen = name;
+      g_free(name);
+    }
+  }
+  auto done = std::move(state->done);
+  g_object_unref(state->dialog);
+  delete state;
+  done(std::move(chosen));
+}
+
 }  // namespace
 
 void show_open_dialog(GtkWindow* parent, const OpenDialogOptions& options,
@@ -69,26 +105,8 @@ void show_open_dialog(GtkWindow* parent, const OpenDialogOptions& options,
   apply_default_path(chooser, options.default_path, false);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
 
-  using State = Pending<std::function<void(std::optional<std::vector<std::string>>)>>;
-  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkNativeDialog* native, gint response,
-                                                      gpointer data) {
-                     auto* state = static_cast<State*>(data);
-                     std::optional<std::vector<std::string>> chosen;
-                     if (response == GTK_RESPONSE_ACCEPT) {
-                       chosen.emplace();
-                       GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(native));
-                       for (GSList* item = files; item; item = item->next) {
-                         chosen->emplace_back(static_cast<char*>(item->data));
-                         g_free(item->data);
-                       }
-                       g_slist_free(files);
-                     }
-                     auto done_now = std::move(state->done);
-                     g_object_unref(state->dialog);
-                     delete state;
-                     done_now(std::move(chosen));
-                   }),
-                   new State{dialog, std::move(done)});
+  g_signal_connect(dialog, "response", G_CALLBACK(on_open_response),
+                   (new Pending<OpenDone>{dialog, std::move(done)}));
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
@@ -103,23 +121,8 @@ void show_save_dialog(GtkWindow* parent, const SaveDialogOptions& options,
   apply_default_path(chooser, options.default_path, true);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
 
-  using State = Pending<std::function<void(std::optional<std::string>)>>;
-  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkNativeDialog* native, gint response,
-                                                      gpointer data) {
-                     auto* state = static_cast<State*>(data);
-                     std::optional<std::string> chosen;
-                     if (response == GTK_RESPONSE_ACCEPT) {
-                       if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(native))) {
-                         chosen = name;
-                         g_free(name);
-                       }
-                     }
-                     auto done_now = std::move(state->done);
-                     g_object_unref(state->dialog);
-                     delete state;
-                     done_now(std::move(chosen));
-                   }),
-                   new State{dialog, std::move(done)});
+  g_signal_connect(dialog, "response", G_CALLBACK(on_save_response),
+                   (new Pending<SaveDone>{dialog, std::move(done)}));
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 

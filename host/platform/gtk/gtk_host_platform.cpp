@@ -165,14 +165,16 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
     webkit_application_info_set_version(info, 0, 1, 0);
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
-    g_signal_connect(session, "create-web-view",
-                     G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) -> WebKitWebView* {
-                       auto* platform = static_cast<GtkHostPlatform*>(data);
-                       for (const auto& [label, window] : platform->windows_)
-                         if (!window->destroyed()) return window->web_view();
-                       return nullptr;
-                     }),
-                     self);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_web_view), self);
+  }
+
+  // The driver asks for a browsing context: it gets the main window's web view, which was made
+  // controllable by automation.
+  static WebKitWebView* on_automation_web_view(WebKitAutomationSession*, gpointer self) {
+    auto* platform = static_cast<GtkHostPlatform*>(self);
+    for (const auto& entry : platform->windows_)
+      if (!entry.second->destroyed()) return entry.second->web_view();
+    return nullptr;
   }
 
   void forget(const std::string& label) {

@@ -1,0 +1,116 @@
+#include "app/host_app.hpp"
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+#include "app/identity.hpp"
+#include "app/main_window.hpp"
+#include "app/platform_script_runner.hpp"
+#include "assets/embedded_assets.hpp"
+#include "assets/origin_handler.hpp"
+#include "bridge/bridge.hpp"
+#include "bridge/origin.hpp"
+#include "bridge/page_scripts.hpp"
+#include "core/dispatch_core.hpp"
+#include "icon/window_icon.hpp"
+#include "platform/host_platform.hpp"
+#include "runtime/thread_pool.hpp"
+#include "storage/settings/settings_store.hpp"
+#include "storage/sql/notes_migrations.hpp"
+#include "storage/sql/sql_bridge.hpp"
+
+namespace vellix::app {
+
+namespace {
+
+// The one environment switch: lets WebKitWebDriver drive the window in end-to-end tests.
+bool automation_requested() {
+  const char* value = std::getenv("VELLIX_AUTOMATION");
+  return value && std::string_view(value) == "1";
+}
+
+std::optional<platform::SchemeResponse> serve_asset(const assets::OriginHandler& handler,
+                                                    const std::string& url, std::string& error) {
+  auto answer = handler.handle(url);
+  if (auto* failure = std::get_if<assets::AssetFailure>(&answer)) {
+    error = failure->message;
+    return std::nullopt;
+  }
+  auto& asset = std::get<assets::AssetResponse>(answer);
+  platform::SchemeResponse response;
+  response.status = asset.status;
+  // The content type travels both ways WebKit reads it: as the response's MIME type and among
+  // the headers the page sees.
+  for (auto& [name, value] : asset.headers) {
+    if (name == "Content-Type") response.content_type = value;
+    response.headers.emplace_back(name, value);
+  }
+  response.body.assign(asset.body.begin(), asset.body.end());
+  return response;
+}
+
+}  // namespace
+
+int run_host() {
+  const auto folders = platform::user_folders(std::string(kIdentity.identifier));
+  if (!folders) throw std::runtime_error("No App path was found!");
+
+  // Declared in the order they depend on each other, so that they go in the reverse order:
+  // the worker pool is joined before the scope its tasks use, the script runner outlives every
+  // reply.
+  auto host = platform::HostPlatform::create(*folders, automation_requested());
+  PlatformScriptRunner runner(host->main_thread(), host->windows());
+  bridge::EventHub events(runner, bridge::EventNames::random());
+  core::FileScope scope;
+  runtime::ThreadPool workers;
+  core::CoreContext core_context{host->windows(),
+                                 host->main_thread(),
+                                 workers,
+                                 scope,
+                                 host->open_with_system(),
+                                 [](int status) { std::_Exit(status); },
+                                 std::string(kIdentity.product_name),
+                                 std::string(kIdentity.version),
+                                 host->framework_version()};
+  bridge::Bridge bridge(runner, events,
+                        [&core_context](const std::string& module, const nlohmann::json& message,
+                                        const std::string& sender, bridge::Reply reply) {
+                          core::dispatch_core(module, message, sender, core_context,
+                                              std::move(reply));
+                        });
+
+  // The settings store first, then the SQL bridge with the migrations of notes.db.
+  bridge.register_service(std::make_shared<storage::SettingsStore>(folders->app_data, events));
+  bridge.register_service(std::make_shared<storage::SqlBridge>(
+      folders->app_data, storage::notes_database_migrations()));
+
+  const assets::OriginHandler origin_handler(assets::embedded_assets());
+  const auto window_config = main_window_config();
+  platform::WebViewSetup setup;
+  setup.document_start_scripts =
+      bridge::page_scripts(events.names(), {window_config.label}, window_config.label);
+  setup.own_scheme = std::string(bridge::kOwnScheme);
+  setup.serve = [&origin_handler](const std::string& url, std::string& error) {
+    return serve_asset(origin_handler, url, error);
+  };
+  setup.on_message = [&bridge](const std::string& text, const std::string& page_url,
+                               const std::string& label) { bridge.receive(text, page_url, label); };
+
+  const auto icon_pixels = icon::window_icon_rgba();
+  auto& window = host->create_window(
+      window_config, setup,
+      {icon::kWindowIconWidth, icon::kWindowIconHeight,
+       std::span<const unsigned char>(icon_pixels.data(), icon_pixels.size())});
+
+  // Setup hook: the frameless window gets the platform's shadow and resize edges.
+  if (!host->windows().find("main")) throw std::runtime_error("the main window does not exist");
+  host->give_frameless_shadow(window);
+
+  host->run();
+  bridge.notify_exit();
+  return 0;
+}
+
+}  // namespace vellix::app

@@ -1,0 +1,25 @@
+#include <array>
+#include <string_view>
+
+#include "bridge/args.hpp"
+#include "core/command_decoding.hpp"
+#include "core/modules.hpp"
+#include "core/refusal.hpp"
+
+namespace vellix::core {
+
+namespace {
+constexpr std::array<std::string_view, 5> kCommands = {"getAppVersion", "getAppName",
+                                                       "getHostVersion", "show", "hide"};
+}
+
+void run_app(const nlohmann::json& message, CoreContext& ctx, const bridge::Reply& reply) {
+  const auto cmd = command_name(message);
+  if (cmd == "getAppVersion") return reply.ok(ctx.app_version);
+  if (cmd == "getAppName") return reply.ok(ctx.app_name);
+  if (cmd == "getHostVersion") return reply.ok(ctx.framework_version);
+  if (cmd == "show" || cmd == "hide") return reply.fail(not_in_allowlist("app > " + cmd));
+  throw bridge::ArgumentError(unknown_variant(cmd, kCommands));
+}
+
+}  // namespace vellix::core

@@ -1,0 +1,9 @@
+import { invokeCore } from './invoke';
+
+export function getVersion(): Promise<string> {
+  return invokeCore<string>('App', { cmd: 'getAppVersion' });
+}
+
+export function getName(): Promise<string> {
+  return invokeCore<string>('App', { cmd: 'getAppName' });
+}

@@ -1,0 +1,10 @@
+// The page side of the command bridge and of the host's core services.
+export { transformCallback } from './callbacks';
+export { invoke, invokeCore } from './invoke';
+export { emit, listen, once, unlisten, type EventHandler, type UnlistenFn } from './events';
+export { currentWindow, WindowHandle } from './window';
+export * as dialog from './dialog';
+export * as fs from './fs';
+export * as process from './process';
+export * as app from './app';
+export type * from './wire';

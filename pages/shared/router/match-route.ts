@@ -1,0 +1,15 @@
+import type { Component } from 'svelte';
+import { routeKey } from './paths';
+
+export type PageModule = { default: Component };
+
+export interface Route {
+  path: string;
+  /** Loads the page's module on first visit, so each page is its own chunk. */
+  load: () => Promise<PageModule>;
+}
+
+export function matchRoute(routes: readonly Route[], pathname: string): Route | undefined {
+  const key = routeKey(pathname);
+  return routes.find((route) => route.path === key);
+}

@@ -1,0 +1,93 @@
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import {
+  installFakeHost,
+  installedCallbacks,
+  withoutIds,
+  type FakeHost,
+} from '../testing/fake-host';
+import { SqlDatabase } from './sql-database';
+
+let host: FakeHost;
+
+beforeEach(() => {
+  host = installFakeHost();
+});
+
+afterEach(() => {
+  host.uninstall();
+  for (const name of installedCallbacks()) Reflect.deleteProperty(window, name);
+});
+
+const insert = 'INSERT INTO notes (content, collection_id) VALUES ($1, $2)';
+
+describe('SqlDatabase commands on the wire', () => {
+  const db = SqlDatabase.get('sqlite:notes.db');
+  it.each([
+    [
+      'load',
+      () => SqlDatabase.load('sqlite:notes.db'),
+      { cmd: 'plugin:sql|load', db: 'sqlite:notes.db' },
+    ],
+    [
+      'execute',
+      () => db.execute(insert, ['<p>hi</p>', 1]),
+      { cmd: 'plugin:sql|execute', db: 'sqlite:notes.db', query: insert, values: ['<p>hi</p>', 1] },
+    ],
+    [
+      'execute without values',
+      () => db.execute('DELETE FROM notes'),
+      { cmd: 'plugin:sql|execute', db: 'sqlite:notes.db', query: 'DELETE FROM notes', values: [] },
+    ],
+    [
+      'select without values',
+      () => db.select('SELECT * FROM collections'),
+      {
+        cmd: 'plugin:sql|select',
+        db: 'sqlite:notes.db',
+        query: 'SELECT * FROM collections',
+        values: [],
+      },
+    ],
+    [
+      'close one database',
+      () => db.close('sqlite:other.db'),
+      { cmd: 'plugin:sql|close', db: 'sqlite:other.db' },
+    ],
+    ['close every database', () => db.close(), { cmd: 'plugin:sql|close' }],
+  ])('%s', (_name, call, expected) => {
+    void call();
+    expect(withoutIds(host.lastOnWire())).toEqual(expected);
+  });
+
+  it('get sends nothing', () => {
+    expect(SqlDatabase.get('sqlite:notes.db').path).toBe('sqlite:notes.db');
+    expect(host.sent).toEqual([]);
+  });
+});
+
+describe('SqlDatabase answers', () => {
+  it('load takes its path from the answer', async () => {
+    const loaded = SqlDatabase.load('sqlite:notes.db');
+    host.succeed(host.last(), 'sqlite:answered.db');
+    await expect(loaded).resolves.toEqual(new SqlDatabase('sqlite:answered.db'));
+  });
+
+  it('execute reads [rows affected, last insert id]', async () => {
+    const result = SqlDatabase.get('sqlite:notes.db').execute(insert, ['x', 1]);
+    host.succeed(host.last(), [1, 42]);
+    await expect(result).resolves.toEqual({ rowsAffected: 1, lastInsertId: 42 });
+  });
+
+  it('select resolves the rows unchanged', async () => {
+    const rows = [{ id: 1, name: 'First', last_open: null, 'COUNT(*)': 3 }];
+    const result = SqlDatabase.get('sqlite:notes.db').select('SELECT 1');
+    host.succeed(host.last(), rows);
+    await expect(result).resolves.toEqual(rows);
+  });
+
+  it('rejects with the host error text', async () => {
+    const result = SqlDatabase.get('sqlite:never.db').execute('DELETE FROM notes');
+    host.fail(host.last(), 'database sqlite:never.db not loaded');
+    await expect(result).rejects.toBe('database sqlite:never.db not loaded');
+  });
+});

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace vellix::storage {
+
+// Replaces the content of `file` with `bytes` so that a crash or a failed write at any moment
+// leaves either the old content or the new one, never a mixture: the bytes go to a temporary
+// file beside it, are flushed to the disk, and the temporary file is renamed over `file`.
+// The folder must exist. Throws std::system_error; the old file is then untouched.
+void replace_file_atomically(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace vellix::storage

@@ -1,0 +1,13 @@
+#include "storage/sql/notes_migrations.hpp"
+
+#include <string>
+
+namespace vellix::storage {
+
+MigrationRegistry notes_database_migrations() {
+  return {{std::string(kNotesConnectionString),
+           {Migration{1, "Initial DB implementation.", std::string(initial_migration_sql()),
+                      MigrationKind::Up}}}};
+}
+
+}  // namespace vellix::storage

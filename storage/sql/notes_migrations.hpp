@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "storage/sql/migration.hpp"
+
+namespace vellix::storage {
+
+inline constexpr std::string_view kNotesConnectionString = "sqlite:notes.db";
+
+// The bytes of migrations/0001_initial.sql, embedded at build time.
+std::string_view initial_migration_sql() noexcept;
+
+// What the host registers with the SQL bridge: notes.db and its one migration.
+MigrationRegistry notes_database_migrations();
+
+}  // namespace vellix::storage

@@ -1,0 +1,117 @@
+#include "storage/sql/sql_bridge.hpp"
+
+#include <system_error>
+#include <utility>
+
+#include "bridge/args.hpp"
+#include "storage/answer.hpp"
+#include "storage/command_error.hpp"
+#include "storage/sql/connection_string.hpp"
+#include "storage/sql/database_connection.hpp"
+#include "storage/sql/migration_runner.hpp"
+#include "storage/sql/statement_runner.hpp"
+
+namespace vellix::storage {
+
+using bridge::optional_arg;
+using bridge::required_arg;
+
+SqlBridge::SqlBridge(std::filesystem::path app_dir, MigrationRegistry migrations,
+                     PoolOptions pool_options)
+    : app_dir_(std::move(app_dir)),
+      pool_options_(pool_options),
+      migrations_(std::move(migrations)) {}
+
+SqlBridge::~SqlBridge() = default;
+
+void SqlBridge::handle(const std::string& command, const nlohmann::json& message,
+                       bridge::Reply reply) {
+  try {
+    if (command == "load") {
+      auto db = required_arg<std::string>(message, command, "db");
+      loads_.submit([this, db = std::move(db), reply] { answer(reply, [&] { return load(db); }); });
+    } else if (command == "execute" || command == "select") {
+      auto db = required_arg<std::string>(message, command, "db");
+      auto query = required_arg<std::string>(message, command, "query");
+      auto values = required_arg<nlohmann::json::array_t>(message, command, "values");
+      const bool is_select = command == "select";
+      statements_.submit([this, is_select, db = std::move(db), query = std::move(query),
+                          values = std::move(values), reply] {
+        answer(reply,
+               [&] { return is_select ? select(db, query, values) : execute(db, query, values); });
+      });
+    } else if (command == "close") {
+      auto db = optional_arg<std::string>(message, command, "db");
+      statements_.submit(
+          [this, db = std::move(db), reply] { answer(reply, [&] { return close(db); }); });
+    } else {
+      reply.fail("command " + command + " not found");
+    }
+  } catch (const bridge::ArgumentError& error) {
+    reply.fail(error.what());
+  }
+}
+
+std::string SqlBridge::load(const std::string& db) {
+  const auto file = database_file(app_dir_, db);
+
+  std::error_code error;
+  std::filesystem::create_directories(app_dir_, error);
+  if (error) throw CommandError("Problem creating App directory!");
+  if (!std::filesystem::exists(file, error)) create_database_file(file);
+
+  auto pool =
+      ConnectionPool::open([file] { return open_database_connection(file); }, pool_options_);
+  migrate(db, *pool);
+
+  // A pool replaced here stays open for a command still using it and closes after it.
+  std::lock_guard lock(pools_mutex_);
+  pools_[db] = std::move(pool);
+  return db;
+}
+
+void SqlBridge::migrate(const std::string& db, ConnectionPool& pool) {
+  std::lock_guard lock(migrations_mutex_);
+  // Taken out whatever happens next: a failed run is not retried by a later load.
+  auto entry = migrations_.extract(db);
+  if (entry.empty()) return;
+  try {
+    auto connection = pool.acquire();
+    run_migrations(*connection, entry.mapped());
+  } catch (const PoolError& error) {
+    throw MigrationError("while executing migrations: " + std::string(error.what()));
+  }
+}
+
+ConnectionPool& SqlBridge::loaded_pool(const std::string& db) {
+  const auto found = pools_.find(db);
+  if (found == pools_.end()) throw CommandError("database " + db + " not loaded");
+  return *found->second;
+}
+
+nlohmann::json SqlBridge::execute(const std::string& db, const std::string& query,
+                                  const nlohmann::json::array_t& values) {
+  std::lock_guard lock(pools_mutex_);
+  auto connection = loaded_pool(db).acquire();
+  const auto result = execute_query(*connection, query, values);
+  return nlohmann::json::array({result.rows_affected, result.last_insert_id});
+}
+
+nlohmann::json SqlBridge::select(const std::string& db, const std::string& query,
+                                 const nlohmann::json::array_t& values) {
+  std::lock_guard lock(pools_mutex_);
+  auto connection = loaded_pool(db).acquire();
+  return select_rows(*connection, query, values);
+}
+
+nlohmann::json SqlBridge::close(const std::optional<std::string>& db) {
+  std::lock_guard lock(pools_mutex_);
+  if (db) {
+    loaded_pool(*db).close();
+  } else {
+    for (auto& [name, pool] : pools_) pool->close();
+  }
+  return true;
+}
+
+}  // namespace vellix::storage

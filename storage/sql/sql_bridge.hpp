@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "bridge/service.hpp"
+#include "runtime/serial_executor.hpp"
+#include "storage/sql/connection_pool.hpp"
+#include "storage/sql/migration.hpp"
+
+namespace vellix::storage {
+
+// The "sql" service: the pages' way into their SQLite databases.
+//
+//   load    {db}                  -> db, after creating the file and migrating it if needed
+//   execute {db, query, values}   -> [rows affected, last insert id]
+//   select  {db, query, values}   -> [{column: value, ...}, ...]
+//   close   {db?}                 -> true
+//
+// execute, select and close run one at a time in arrival order; load runs beside them and
+// takes the open-database lock only to publish its pool. Thread-safe.
+class SqlBridge : public bridge::Service {
+ public:
+  SqlBridge(std::filesystem::path app_dir, MigrationRegistry migrations,
+            PoolOptions pool_options = {});
+  SqlBridge(const SqlBridge&) = delete;
+  SqlBridge& operator=(const SqlBridge&) = delete;
+  ~SqlBridge() override;
+
+  std::string name() const override { return "sql"; }
+  void handle(const std::string& command, const nlohmann::json& message,
+              bridge::Reply reply) override;
+
+ private:
+  std::string load(const std::string& db);
+  void migrate(const std::string& db, ConnectionPool& pool);
+  nlohmann::json execute(const std::string& db, const std::string& query,
+                         const nlohmann::json::array_t& values);
+  nlohmann::json select(const std::string& db, const std::string& query,
+                        const nlohmann::json::array_t& values);
+  nlohmann::json close(const std::optional<std::string>& db);
+  // Requires pools_mutex_.
+  ConnectionPool& loaded_pool(const std::string& db);
+
+  const std::filesystem::path app_dir_;
+  const PoolOptions pool_options_;
+
+  std::mutex migrations_mutex_;
+  MigrationRegistry migrations_;  // taken out by the first load of each connection string
+
+  std::mutex pools_mutex_;
+  std::map<std::string, std::shared_ptr<ConnectionPool>> pools_;  // key: db as the page sent it
+
+  // Last: finish their queued commands before the state above goes away.
+  runtime::SerialExecutor statements_;  // execute, select, close
+  runtime::SerialExecutor loads_;
+};
+
+}  // namespace vellix::storage

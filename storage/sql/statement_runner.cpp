@@ -1,0 +1,52 @@
+#include "storage/sql/statement_runner.hpp"
+
+#include "storage/sql/parameter_binding.hpp"
+#include "storage/sql/row_conversion.hpp"
+
+namespace vellix::storage {
+
+namespace {
+
+template <class OnStatement>
+void for_each_statement(sqlite::Connection& connection, std::string_view query,
+                        const nlohmann::json::array_t& values, OnStatement&& on_statement) {
+  std::string_view rest = query;
+  while (!rest.empty()) {
+    auto statement = connection.prepare(rest);
+    const auto used = statement->consumed();
+    if (!statement->empty()) {
+      bind_values(*statement, values);
+      on_statement(*statement);
+    }
+    if (used == 0) break;
+    rest.remove_prefix(used);
+  }
+}
+
+}  // namespace
+
+ExecuteResult execute_query(sqlite::Connection& connection, std::string_view query,
+                            const nlohmann::json::array_t& values) {
+  ExecuteResult result;
+  for_each_statement(connection, query, values, [&](sqlite::Statement& statement) {
+    const auto before = connection.total_changes();
+    while (statement.step()) {
+    }
+    // changes() still reports an earlier statement when this one changed nothing.
+    if (connection.total_changes() != before)
+      result.rows_affected += static_cast<std::uint64_t>(connection.changes());
+  });
+  result.last_insert_id = connection.last_insert_rowid();
+  return result;
+}
+
+nlohmann::json select_rows(sqlite::Connection& connection, std::string_view query,
+                           const nlohmann::json::array_t& values) {
+  auto rows = nlohmann::json::array();
+  for_each_statement(connection, query, values, [&](sqlite::Statement& statement) {
+    while (statement.step()) rows.push_back(row_to_json(statement));
+  });
+  return rows;
+}
+
+}  // namespace vellix::storage

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "storage/sqlite/statement.hpp"
+#include "storage/sqlite/statement_cache.hpp"
+
+struct sqlite3;
+
+namespace vellix::storage::sqlite {
+
+class Connection;
+
+// A statement lent out by a connection's cache. Rewinds it and hands it back to the cache when
+// it goes out of scope, so the next prepare() of the same text skips SQLite's parser.
+// Not thread-safe, like its connection, and must not outlive it.
+class CachedStatement {
+ public:
+  CachedStatement(CachedStatement&& other) noexcept = default;
+  CachedStatement& operator=(CachedStatement&&) = delete;
+  CachedStatement(const CachedStatement&) = delete;
+  CachedStatement& operator=(const CachedStatement&) = delete;
+  ~CachedStatement();
+
+  Statement& operator*() const noexcept { return *statement_; }
+  Statement* operator->() const noexcept { return statement_.get(); }
+
+ private:
+  friend class Connection;
+  CachedStatement(Connection& owner, std::string sql, std::unique_ptr<Statement> statement)
+      : owner_(&owner), sql_(std::move(sql)), statement_(std::move(statement)) {}
+
+  Connection* owner_;
+  std::string sql_;
+  std::unique_ptr<Statement> statement_;
+};
+
+// One open SQLite database connection with its statement cache.
+//
+// Not thread-safe: use it from one thread at a time (it may move between threads between uses).
+class Connection {
+ public:
+  enum class OpenMode { ReadWrite, ReadWriteCreate };
+  static constexpr std::size_t kDefaultStatementCacheCapacity = 100;
+
+  // Throws sqlite::Error when the file cannot be opened.
+  Connection(const std::filesystem::path& file, OpenMode mode,
+             std::size_t statement_cache_capacity = kDefaultStatementCacheCapacity);
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection();
+
+  // Runs every statement of `script`, discarding result rows. Throws sqlite::Error.
+  void execute(const std::string& script);
+  void set_busy_timeout(std::chrono::milliseconds timeout);
+
+  // The first statement of `sql`, from the cache when this text was prepared before.
+  // Throws sqlite::Error.
+  CachedStatement prepare(std::string_view sql);
+
+  // Rows changed by the most recent INSERT, UPDATE or DELETE (without cascades and triggers).
+  std::int64_t changes() const noexcept;
+  // Rows changed since the connection opened, cascades and triggers included.
+  std::int64_t total_changes() const noexcept;
+  std::int64_t last_insert_rowid() const noexcept;
+  bool in_transaction() const noexcept;
+  std::size_t cached_statements() const noexcept { return cache_.size(); }
+
+ private:
+  friend class CachedStatement;
+  void give_back(std::string sql, std::unique_ptr<Statement> statement) noexcept;
+
+  sqlite3* db_ = nullptr;
+  StatementCache cache_;
+};
+
+}  // namespace vellix::storage::sqlite

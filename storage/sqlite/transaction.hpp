@@ -1,0 +1,24 @@
+#pragma once
+
+#include "storage/sqlite/connection.hpp"
+
+namespace vellix::storage::sqlite {
+
+// BEGIN on construction; ROLLBACK on destruction unless commit() succeeded.
+//
+// Not thread-safe; used on the thread that uses its connection, and must not outlive it.
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection);  // throws sqlite::Error
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  ~Transaction();
+
+  void commit();  // throws sqlite::Error; the destructor then still rolls back
+
+ private:
+  Connection& connection_;
+  bool committed_ = false;
+};
+
+}  // namespace vellix::storage::sqlite

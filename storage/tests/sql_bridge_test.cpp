@@ -1,0 +1,319 @@
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "storage/sha384.hpp"
+#include "storage/sql/notes_migrations.hpp"
+#include "storage/sql/sql_bridge.hpp"
+#include "storage/sqlite/connection.hpp"
+#include "storage/tests/service_call.hpp"
+#include "storage/tests/temp_dir.hpp"
+
+namespace vellix::storage {
+namespace {
+
+using bridge::Outcome;
+using nlohmann::json;
+using testing::call;
+using testing::send;
+using testing::TempDir;
+
+constexpr const char* kNotes = "sqlite:notes.db";
+
+std::string failure_of(const Outcome& outcome) {
+  EXPECT_FALSE(outcome.ok) << "answered " << outcome.value.dump();
+  return outcome.value.is_string() ? outcome.value.get<std::string>() : outcome.value.dump();
+}
+
+json value_of(const Outcome& outcome) {
+  EXPECT_TRUE(outcome.ok) << "failed: " << outcome.value.dump();
+  return outcome.value;
+}
+
+class SqlBridgeTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<SqlBridge> make_bridge() {
+    return std::make_unique<SqlBridge>(app_dir, notes_database_migrations());
+  }
+
+  Outcome load(const std::string& db = kNotes) { return call(*bridge, "load", {{"db", db}}); }
+  Outcome execute(const std::string& query, const json& values = json::array()) {
+    return call(*bridge, "execute", {{"db", kNotes}, {"query", query}, {"values", values}});
+  }
+  Outcome select(const std::string& query, const json& values = json::array()) {
+    return call(*bridge, "select", {{"db", kNotes}, {"query", query}, {"values", values}});
+  }
+  json rows(const std::string& query, const json& values = json::array()) {
+    return value_of(select(query, values));
+  }
+
+  // A connection of the test's own, beside the bridge's.
+  sqlite::Connection open_directly() {
+    return sqlite::Connection(app_dir / "notes.db", sqlite::Connection::OpenMode::ReadWrite);
+  }
+
+  TempDir dir;
+  std::filesystem::path app_dir = dir / "data" / "Vellix";  // missing until the first load
+  std::unique_ptr<SqlBridge> bridge = make_bridge();
+};
+
+TEST_F(SqlBridgeTest, FirstLoadCreatesTheFolderTheFileAndTheSchema) {
+  ASSERT_FALSE(std::filesystem::exists(app_dir));
+  EXPECT_EQ(value_of(load()), kNotes);
+  EXPECT_TRUE(std::filesystem::is_regular_file(app_dir / "notes.db"));
+
+  EXPECT_EQ(rows("PRAGMA journal_mode"), json::parse(R"([{"journal_mode":"wal"}])"));
+  EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"
+                 " ORDER BY name"),
+            json::parse(R"([{"name":"_vellix_migrations"},{"name":"collections"},
+                            {"name":"notes"},{"name":"positionals"},{"name":"positioned_notes"}])"));
+
+  const auto collections = rows(
+      "SELECT *, created_at GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] "
+      "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]' AS dated FROM collections");
+  EXPECT_EQ(collections, json::array({{{"id", 1},
+                                       {"name", "Vellix"},
+                                       {"created_at", collections[0]["created_at"]},
+                                       {"last_open", nullptr},
+                                       {"favorite", 0},
+                                       {"dated", 1}}}));
+
+  const auto digest = sha384(initial_migration_sql());
+  EXPECT_EQ(rows("SELECT version, description, success, checksum, execution_time >= 0 AS timed"
+                 " FROM _vellix_migrations"),
+            json::array({{{"version", 1},
+                          {"description", "Initial DB implementation."},
+                          {"success", 1},
+                          {"checksum", json(std::vector<int>(digest.begin(), digest.end()))},
+                          {"timed", 1}}}));
+}
+
+TEST_F(SqlBridgeTest, LaterLoadsApplyNothing) {
+  ASSERT_TRUE(load().ok);
+  const auto recorded = rows("SELECT * FROM _vellix_migrations");
+  EXPECT_EQ(value_of(load()), kNotes);  // same process: the migration was taken out at first
+
+  bridge = make_bridge();  // a new run of the program over the same folder
+  EXPECT_EQ(value_of(load()), kNotes);
+  EXPECT_EQ(rows("SELECT * FROM _vellix_migrations"), recorded);
+  EXPECT_EQ(rows("SELECT COUNT(*) AS n FROM collections"), json::parse(R"([{"n":1}])"));
+}
+
+TEST_F(SqlBridgeTest, RefusesUntrustworthyDatabasesWithoutChangingThem) {
+  struct Case {
+    const char* name;
+    const char* tamper;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"partially applied", "UPDATE _vellix_migrations SET success = false",
+       "migration 1 is partially applied; fix and remove row from `_vellix_migrations` table"},
+      {"missing", "UPDATE _vellix_migrations SET version = 2",
+       "migration 2 was previously applied but is missing in the resolved migrations"},
+      {"modified", "UPDATE _vellix_migrations SET checksum = x'00'",
+       "migration 1 was previously applied but has been modified"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(app_dir);
+    bridge = make_bridge();
+    ASSERT_TRUE(load().ok);
+    bridge.reset();
+    open_directly().execute(c.tamper);
+    const auto before = testing::read_bytes(app_dir / "notes.db");
+
+    bridge = make_bridge();
+    EXPECT_EQ(failure_of(load()), c.error);
+    EXPECT_EQ(failure_of(execute("SELECT 1")), "database sqlite:notes.db not loaded");
+    bridge.reset();
+    EXPECT_EQ(testing::read_bytes(app_dir / "notes.db"), before);
+  }
+}
+
+TEST_F(SqlBridgeTest, AFailedLoadStillUsesUpTheMigrations) {
+  ASSERT_TRUE(load().ok);
+  bridge.reset();
+  open_directly().execute("UPDATE _vellix_migrations SET checksum = x'00'");
+  bridge = make_bridge();
+  ASSERT_FALSE(load().ok);
+  // The second load in the same process opens the database without migrating it.
+  EXPECT_EQ(value_of(load()), kNotes);
+  EXPECT_EQ(rows("SELECT name FROM collections"), json::parse(R"([{"name":"Vellix"}])"));
+}
+
+TEST_F(SqlBridgeTest, DeletingACollectionCascadesToEverythingInIt) {
+  ASSERT_TRUE(load().ok);
+  ASSERT_EQ(value_of(execute("INSERT INTO collections (name) VALUES ($1)", {"Other"})),
+            json::array({1, 2}));
+  for (const std::string sql : {
+           "INSERT INTO notes (content, collection_id) VALUES ('a', 1), ('b', 1), ('c', 2)",
+           "INSERT INTO positionals (name, collection_id) VALUES ('p', 1), ('q', 2)",
+           "INSERT INTO positioned_notes VALUES (1, 1, 0, 0), (1, 2, 1, 1), (2, 3, 0, 0)",
+       }) {
+    ASSERT_TRUE(execute(sql).ok) << sql;
+  }
+  EXPECT_EQ(value_of(execute("DELETE FROM collections WHERE id = $1", {1}))[0], 1)
+      << "rows affected counts the collection only, not what the cascades removed";
+  EXPECT_EQ(rows("SELECT (SELECT group_concat(id) FROM collections) AS c,"
+                 " (SELECT group_concat(id) FROM notes) AS n,"
+                 " (SELECT group_concat(id) FROM positionals) AS p,"
+                 " (SELECT group_concat(note_id) FROM positioned_notes) AS pn"),
+            json::parse(R"([{"c":"2","n":"3","p":"2","pn":"3"}])"));
+
+  // Deleting a note removes only its own placements.
+  ASSERT_TRUE(execute("INSERT INTO notes (content, collection_id) VALUES ('d', 2)").ok);
+  ASSERT_TRUE(execute("INSERT INTO positioned_notes VALUES (2, 4, 1, 0)").ok);
+  ASSERT_TRUE(execute("DELETE FROM notes WHERE id = 3").ok);
+  EXPECT_EQ(rows("SELECT note_id FROM positioned_notes"), json::parse(R"([{"note_id":4}])"));
+}
+
+TEST_F(SqlBridgeTest, ConstraintViolationsAnswerSqlitesMessage) {
+  ASSERT_TRUE(load().ok);
+  ASSERT_TRUE(execute("INSERT INTO positionals (name, collection_id) VALUES ('p', 1)").ok);
+  ASSERT_TRUE(execute("INSERT INTO notes (content, collection_id) VALUES ('n', 1)").ok);
+  ASSERT_TRUE(execute("INSERT INTO positioned_notes VALUES (1, 1, 0, 0)").ok);
+  struct Case {
+    const char* query;
+    json values;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"INSERT INTO collections (name) VALUES ($1)",
+       {"Vellix"},
+       "error returned from database: UNIQUE constraint failed: collections.name"},
+      {"INSERT INTO positioned_notes VALUES ($1, $2, 5, 0)",
+       {1, 1},
+       "error returned from database: UNIQUE constraint failed: positioned_notes.positional_id, "
+       "positioned_notes.note_id"},
+      {"INSERT INTO notes (content, collection_id) VALUES ($1, $2)",
+       {"x", 99},
+       "error returned from database: FOREIGN KEY constraint failed"},
+      {"SELEC 1", json::array(), "error returned from database: near \"SELEC\": syntax error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(failure_of(execute(c.query, c.values)), c.error);
+  }
+  EXPECT_EQ(
+      rows("SELECT (SELECT COUNT(*) FROM collections) AS c, (SELECT COUNT(*) FROM notes) AS n,"
+           " (SELECT COUNT(*) FROM positioned_notes) AS pn"),
+      json::parse(R"([{"c":1,"n":1,"pn":1}])"));
+  // Names may repeat as long as they are NULL.
+  EXPECT_TRUE(execute("INSERT INTO collections (name) VALUES (NULL), ($1)", {nullptr}).ok);
+}
+
+TEST_F(SqlBridgeTest, ValuesArriveAsTextAndComeBackByStoredType) {
+  ASSERT_TRUE(load().ok);
+  EXPECT_EQ(value_of(execute("INSERT INTO notes (content, collection_id) VALUES ($1, $2)",
+                             {"<b>hi</b>", "1"})),
+            json::array({1, 1}));
+  ASSERT_TRUE(execute("UPDATE collections SET favorite = $1 WHERE id = $2", {true, 1}).ok);
+  EXPECT_EQ(rows("SELECT n.content, n.collection_id, c.favorite, c.last_open"
+                 " FROM notes n JOIN collections c ON c.id = n.collection_id WHERE c.id = $1",
+                 {1}),
+            json::parse(R"([{"content":"<b>hi</b>","collection_id":1,"favorite":"true",
+                             "last_open":null}])"));
+}
+
+TEST_F(SqlBridgeTest, CommandsOnDatabasesNotLoadedFail) {
+  const json other = {{"db", "sqlite:other.db"}, {"query", "SELECT 1"}, {"values", json::array()}};
+  for (const char* command : {"execute", "select", "close"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(failure_of(call(*bridge, command, other)), "database sqlite:other.db not loaded");
+  }
+}
+
+TEST_F(SqlBridgeTest, ClosedPoolsRefuseUntilLoadedAgain) {
+  ASSERT_TRUE(load().ok);
+  EXPECT_EQ(value_of(call(*bridge, "close", {{"db", kNotes}})), true);
+  EXPECT_EQ(failure_of(select("SELECT 1")), "attempted to acquire a connection on a closed pool");
+  ASSERT_TRUE(load().ok);
+  EXPECT_TRUE(select("SELECT 1").ok);
+  // Without `db` every loaded database closes.
+  EXPECT_EQ(value_of(call(*bridge, "close", json::object())), true);
+  EXPECT_EQ(failure_of(execute("SELECT 1")), "attempted to acquire a connection on a closed pool");
+}
+
+TEST_F(SqlBridgeTest, AnswersCommandsInTheOrderTheyArrived) {
+  ASSERT_TRUE(load().ok);
+  std::vector<std::future<Outcome>> answers;
+  for (int i = 0; i < 100; ++i) {
+    answers.push_back(send(*bridge, "execute",
+                           {{"db", kNotes},
+                            {"query", "INSERT INTO notes (content, collection_id) VALUES ($1, 1)"},
+                            {"values", {std::to_string(i)}}}));
+    answers.push_back(send(*bridge, "select",
+                           {{"db", kNotes},
+                            {"query", "SELECT COUNT(*) AS n, max(content + 0) AS last FROM notes"},
+                            {"values", json::array()}}));
+  }
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(value_of(answers[2 * i].get()), json::array({1, i + 1}));
+    EXPECT_EQ(value_of(answers[2 * i + 1].get()), json::array({{{"n", i + 1}, {"last", i}}}));
+  }
+}
+
+TEST_F(SqlBridgeTest, RefusesBadArgumentsAndUnknownCommands) {
+  struct Case {
+    const char* command;
+    json message;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"load", json::object(), "command load missing required key db"},
+      {"load",
+       {{"db", 5}},
+       "invalid args `db` for command `load`: invalid type: integer `5`, expected a string"},
+      {"execute",
+       {{"db", kNotes}, {"query", "SELECT 1"}},
+       "command execute missing required key values"},
+      {"select",
+       {{"db", kNotes}, {"query", "SELECT 1"}, {"values", "x"}},
+       "invalid args `values` for command `select`: invalid type: string \"x\", expected a "
+       "sequence"},
+      {"close",
+       {{"db", true}},
+       "invalid args `db` for command `close`: invalid type: boolean `true`, expected a string"},
+      {"drop", json::object(), "command drop not found"},
+      {"", json::object(), "command  not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(failure_of(call(*bridge, c.command, c.message)), c.error);
+  }
+}
+
+TEST_F(SqlBridgeTest, ConnectionStringsStayInsideTheAppFolder) {
+  struct Case {
+    const char* db;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"notes.db", "Couldn't parse the connection string for DB!"},
+      {"sqlite:", "Problem creating fully qualified path to Database file!"},
+      {"sqlite:../escaped.db", "Problem creating fully qualified path to Database file!"},
+      {"sqlite:/tmp/absolute.db", "Problem creating fully qualified path to Database file!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.db);
+    EXPECT_EQ(failure_of(load(c.db)), c.error);
+  }
+  EXPECT_FALSE(std::filesystem::exists(app_dir.parent_path() / "escaped.db"));
+  // Any scheme before the colon names a file in the folder, under the key the page sent.
+  EXPECT_EQ(value_of(load("other:extra.db")), "other:extra.db");
+  EXPECT_TRUE(std::filesystem::exists(app_dir / "extra.db"));
+}
+
+TEST_F(SqlBridgeTest, ReportsAnAppFolderThatCannotBeCreated) {
+  std::filesystem::create_directories(app_dir.parent_path());
+  testing::write_bytes(app_dir, "a file where the folder should be");
+  EXPECT_EQ(failure_of(load()), "Problem creating App directory!");
+}
+
+}  // namespace
+}  // namespace vellix::storage

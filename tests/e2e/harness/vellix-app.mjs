@@ -1,0 +1,170 @@
+// One running Vellix under WebKitWebDriver, with fresh per-user folders, and what a test needs
+// to look at it from outside: the stored files, the exit status, window geometry.
+import { spawn, execFileSync } from "node:child_process";
+import { mkdtempSync, mkdirSync, existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+import { setTimeout as sleep } from "node:timers/promises";
+import { remote } from "webdriverio";
+import { ensureDisplay } from "./display.mjs";
+import { freePort } from "./free-port.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, "../../..");
+export const binary = resolve(process.env.VELLIX_BINARY ?? join(repo, "build", "vellix"));
+
+export class VellixApp {
+  /** @param {{home?: string}} options a home folder to reuse (to test a restart) */
+  static async launch(options = {}) {
+    const app = new VellixApp(options.home);
+    await app.start();
+    return app;
+  }
+
+  constructor(home) {
+    this.home = home ?? mkdtempSync(join(tmpdir(), "vellix-e2e-"));
+    this.dataHome = join(this.home, "data");
+    this.cacheHome = join(this.home, "cache");
+    this.appDir = join(this.dataHome, "Vellix");
+    this.exitFile = join(this.home, `exit-status-${Date.now()}`);
+    mkdirSync(this.dataHome, { recursive: true });
+    mkdirSync(this.cacheHome, { recursive: true });
+  }
+
+  async start() {
+    const display = await ensureDisplay();
+    this.port = await freePort();
+    this.driverLog = [];
+    this.driver = spawn("WebKitWebDriver", [`--port=${this.port}`], {
+      env: {
+        ...process.env,
+        DISPLAY: display,
+        XDG_DATA_HOME: this.dataHome,
+        XDG_CACHE_HOME: this.cacheHome,
+        VELLIX_AUTOMATION: "1",
+        VELLIX_BINARY: binary,
+        VELLIX_EXIT_FILE: this.exitFile,
+      },
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    this.driver.stdout.on("data", (d) => this.driverLog.push(String(d)));
+    this.driver.stderr.on("data", (d) => this.driverLog.push(String(d)));
+    this.browser = await remote({
+      hostname: "127.0.0.1",
+      port: this.port,
+      path: "/",
+      logLevel: "error",
+      connectionRetryCount: 20,
+      connectionRetryTimeout: 30000,
+      capabilities: {
+        "webkitgtk:browserOptions": { binary: join(here, "exit-recorder.sh"), args: [] },
+      },
+    });
+    await this.waitForPage();
+    return this;
+  }
+
+  /** Waits until the page shell has started its router. */
+  async waitForPage() {
+    await this.browser.waitUntil(
+      async () =>
+        this.browser.execute(() => document.readyState === "complete" && !!document.querySelector("[data-page]")),
+      { timeout: 20000, timeoutMsg: "the page did not start" },
+    );
+  }
+
+  /** Calls the host through the page's bridge; resolves {ok} or {rejected}. (A result member
+   * named "error" would be taken for a driver error by WebdriverIO.) */
+  async invoke(cmd, args = {}) {
+    return this.browser.executeAsync(
+      (cmd, args, done) => {
+        window.__VELLIX__.invoke(cmd, args).then(
+          (ok) => done({ ok }),
+          (rejected) => done({ rejected }),
+        );
+      },
+      cmd,
+      args,
+    );
+  }
+
+  async core(module, message) {
+    return this.invoke("core", { __module: module, message });
+  }
+
+  /** Runs SQL on notes.db with the sqlite3 client; rows as objects. */
+  sql(query) {
+    const out = execFileSync("sqlite3", ["-json", join(this.appDir, "notes.db"), query], {
+      encoding: "utf8",
+    });
+    return out.trim() ? JSON.parse(out) : [];
+  }
+
+  settingsPath() {
+    return join(this.appDir, ".settings.dat");
+  }
+
+  /** The settings file as parsed JSON, or null when it does not exist. */
+  settings() {
+    return existsSync(this.settingsPath()) ? JSON.parse(readFileSync(this.settingsPath(), "utf8")) : null;
+  }
+
+  writeSettings(object) {
+    mkdirSync(this.appDir, { recursive: true });
+    writeFileSync(this.settingsPath(), JSON.stringify(object));
+  }
+
+  /** Waits for the program to end and gives its exit status. */
+  async exitStatus(timeout = 15000) {
+    const end = Date.now() + timeout;
+    while (Date.now() < end) {
+      if (existsSync(this.exitFile)) return Number(readFileSync(this.exitFile, "utf8").trim());
+      await sleep(50);
+    }
+    throw new Error("the program did not end");
+  }
+
+  /** The X window of the program: geometry and whether the window manager decorates it. */
+  xWindow() {
+    const id = execFileSync("xdotool", ["search", "--sync", "--onlyvisible", "--name", "^Vellix$"], {
+      encoding: "utf8",
+      env: { ...process.env },
+    })
+      .trim()
+      .split("\n")[0];
+    const info = execFileSync("xwininfo", ["-id", id], { encoding: "utf8" });
+    const num = (label) => Number(new RegExp(`${label}:\\s+(-?\\d+)`).exec(info)[1]);
+    return {
+      id,
+      x: num("Absolute upper-left X"),
+      y: num("Absolute upper-left Y"),
+      width: num("Width"),
+      height: num("Height"),
+      mapState: /Map State:\s+(\w+)/.exec(info)[1],
+    };
+  }
+
+  async screenshot(path) {
+    mkdirSync(dirname(path), { recursive: true });
+    await this.browser.saveScreenshot(path);
+  }
+
+  /** Ends the session and the driver; the folders stay for a restart unless `remove`. */
+  async close({ remove = false } = {}) {
+    try {
+      await this.browser?.deleteSession();
+    } catch {
+      // the program may already have ended
+    }
+    this.driver?.kill();
+    await new Promise((r) => (this.driver.exitCode !== null ? r() : this.driver.once("exit", r)));
+    if (remove) {
+      try {
+        rmSync(this.home, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+      } catch {
+        // the web process may still be writing its cache; the folder is in the temp dir anyway
+      }
+    }
+  }
+}
