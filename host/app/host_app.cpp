@@ -1,5 +1,6 @@
 #include "app/host_app.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -24,6 +25,9 @@
 namespace vellix::app {
 
 namespace {
+
+constexpr std::string_view kCloseRequestedEvent = "vellix://close-requested";
+constexpr std::chrono::milliseconds kCloseGracePeriod{2000};
 
 // The one environment switch: lets WebKitWebDriver drive the window in end-to-end tests.
 bool automation_requested() {
@@ -103,6 +107,14 @@ int run_host() {
       window_config, setup,
       {icon::kWindowIconWidth, icon::kWindowIconHeight,
        std::span<const unsigned char>(icon_pixels.data(), icon_pixels.size())});
+
+  // A close the system asks for gives the page a moment to store the note being edited: the
+  // page closes the window itself once stored, or the window closes when the moment has passed.
+  host->set_close_request_handler([&events, &host](platform::Window& closing,
+                                                   std::function<void()> proceed) {
+    events.emit(std::string(kCloseRequestedEvent), closing.label(), nullptr);
+    host->run_after(kCloseGracePeriod, std::move(proceed));
+  });
 
   // Setup hook: the frameless window gets the platform's shadow and resize edges.
   if (!host->windows().find("main")) throw std::runtime_error("the main window does not exist");

@@ -2,6 +2,7 @@
 
 // Creating the application's windows and running its event loop, behind a portable interface.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -87,6 +88,9 @@ class HostPlatform {
 
   // Runs the event loop until the last window is destroyed.
   virtual void run() = 0;
+
+  // Runs `task` on the main thread once `delay` has passed.
+  virtual void run_after(std::chrono::milliseconds delay, std::function<void()> task) = 0;
 
   virtual MainThread& main_thread() = 0;
   virtual Windows& windows() = 0;

@@ -84,6 +84,17 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
     gtk_main();
   }
 
+  void run_after(std::chrono::milliseconds delay, std::function<void()> task) override {
+    auto* boxed = new std::function<void()>(std::move(task));
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
+        [](gpointer data) -> gboolean {
+          (*static_cast<std::function<void()>*>(data))();
+          return G_SOURCE_REMOVE;
+        },
+        boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  }
+
   MainThread& main_thread() override { return main_thread_; }
   Windows& windows() override { return *this; }
 

@@ -127,12 +127,15 @@ export class VellixApp {
 
   /** The X window of the program: geometry and whether the window manager decorates it. */
   xWindow() {
-    const id = execFileSync("xdotool", ["search", "--sync", "--onlyvisible", "--name", "^Vellix$"], {
+    // Found once while it is shown; a minimised window is no longer "visible" to a search.
+    this.windowId ??= execFileSync("xdotool", ["search", "--sync", "--onlyvisible", "--name", "^Vellix$"], {
       encoding: "utf8",
       env: { ...process.env },
+      timeout: 20000,
     })
       .trim()
       .split("\n")[0];
+    const id = this.windowId;
     const info = execFileSync("xwininfo", ["-id", id], { encoding: "utf8" });
     const num = (label) => Number(new RegExp(`${label}:\\s+(-?\\d+)`).exec(info)[1]);
     return {

@@ -1,7 +1,7 @@
 // The command bridge seen from a real page: answers, refusals, large answers, events, reloads.
 import { test, after, before } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { xdotool } from "../harness/xdotool.mjs";
 import { setTimeout as sleep } from "node:timers/promises";
 import { VellixApp } from "../harness/vellix-app.mjs";
 
@@ -97,7 +97,7 @@ test("a reload while a command is pending leaves only the console warning", asyn
     window.addEventListener("error", (e) => window.__seen.errors.push(String(e.message)));
     window.addEventListener("unhandledrejection", (e) => window.__seen.errors.push(String(e.reason)));
   });
-  execFileSync("xdotool", ["search", "--sync", "--name", "^Pending$", "windowfocus", "--sync", "key", "Escape"]);
+  await xdotool("search", "--sync", "--name", "^Pending$", "windowfocus", "--sync", "key", "Escape");
   await app.browser.waitUntil(async () => (await app.browser.execute(() => window.__seen.warnings.length)) > 0, {
     timeout: 10000,
   });

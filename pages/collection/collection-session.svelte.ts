@@ -1,0 +1,303 @@
+import { tick } from 'svelte';
+import {
+  deleteNote,
+  getCollectionNotes,
+  getCollectionPositionals,
+  getPositionedNotes,
+  insertNote,
+  insertPositionedNote,
+  removeNoteFromPositional,
+  touchCollection,
+  type PositionalListing,
+} from '../shared/data';
+import {
+  entryFromRow,
+  isPositionedEntry,
+  makeUnsavedEntry,
+  UNSAVED_ID,
+  type NoteEntry,
+} from '../shared/note/note-entry';
+import { defaultCollectionView, type CollectionView } from '../shared/state/collection-view';
+import type { FocusMove } from '../shared/state/enums';
+import {
+  setSortMenuPositionals,
+  sortMenu,
+  type EditMode,
+  type SortGroup,
+} from '../shared/state/menus';
+import {
+  getCollectionView,
+  getPageWidth,
+  getThemeList,
+  setCollectionView,
+} from '../shared/state/settings';
+import { pageTitle, type CollectionTarget } from '../shared/state/stores';
+import type { Theme } from '../shared/state/themes';
+import { sortByDate } from './date-order';
+import { focusStep } from './focus-moves';
+import { entryIndex, moveEntry } from './list-edits';
+import { NoteSelection } from './note-selection.svelte';
+import {
+  APPEND_MODE_ID,
+  FREE_EDIT_MODE_ID,
+  isDateView,
+  READ_ONLY_MODE_ID,
+  resolveEditMode,
+  resolveTheme,
+  resolveViewMode,
+  type ViewOption,
+} from './view-resolution';
+
+/** What the page's operations need from the page's elements. */
+export interface PageSurface {
+  focusAppendInput(): void;
+  clearAppendInput(): void;
+  scrollListToEnd(): void;
+}
+
+const DEFAULT_PAGE_WIDTH = 800;
+
+// A failed data operation has no further effect on the page; nothing is reported.
+const ignore = () => undefined;
+
+/** A fresh copy of the shared view menu, so the page sees each refill of its third group. */
+function copyOfSortMenu(): SortGroup[] {
+  return sortMenu.map((group) => ({ ...group, options: [...group.options] }));
+}
+
+/**
+ * One collection shown on the collection page: its stored view record, its notes in display
+ * order, the chosen mode, view and theme, and the operations of the page. Built anew for every
+ * collection opened.
+ */
+export class CollectionSession {
+  collection = $state<CollectionTarget>({ id: 0, name: '' });
+  /** Null until read or made; then stored on every change. */
+  collectionView = $state<CollectionView | null>(null);
+  notes = $state<NoteEntry[]>([]);
+  editMode = $state.raw<EditMode>(resolveEditMode(APPEND_MODE_ID));
+  /** Null until the positionals are listed and the stored view is resolved. */
+  viewMode = $state.raw<ViewOption | null>(null);
+  viewModes = $state.raw<SortGroup[]>(copyOfSortMenu());
+  themes = $state.raw<Theme[]>([]);
+  theme = $state.raw<Theme | null>(null);
+  focusNoteId = $state<number | null>(null);
+  pageWidth = $state(DEFAULT_PAGE_WIDTH);
+  readonly selection = new NoteSelection();
+
+  readonly #surface: PageSurface;
+  // Loads may answer in any order; only the latest one asked for fills the list.
+  #loadTicket = 0;
+  #loading = false;
+  #appending = false;
+
+  constructor(collection: CollectionTarget, surface: PageSurface) {
+    this.collection = { id: collection.id, name: collection.name };
+    this.#surface = surface;
+  }
+
+  get positionalView(): boolean {
+    return this.viewMode !== null && !isDateView(this.viewMode);
+  }
+
+  get positionals(): PositionalListing[] {
+    return (this.viewModes[2]?.options ?? []).filter((option) => !option.isSortable);
+  }
+
+  /** Builds the page: the stored view, then positionals and notes beside the theme list. */
+  async start(): Promise<void> {
+    pageTitle.set(this.collection.name);
+    void getPageWidth().then((width) => {
+      if (width) this.pageWidth = width;
+    }, ignore);
+
+    const view = await this.#readView();
+    void touchCollection(this.collection.id).catch(ignore);
+    this.collectionView = view;
+    void setCollectionView($state.snapshot(view));
+
+    await Promise.all([this.#showStoredView(view), this.#loadThemes(view.themeId)]);
+  }
+
+  async #readView(): Promise<CollectionView> {
+    const stored = await getCollectionView(this.collection.id).catch(() => null);
+    return stored ?? defaultCollectionView(this.collection);
+  }
+
+  async #showStoredView(view: CollectionView): Promise<void> {
+    await this.loadPositionals();
+    this.editMode = resolveEditMode(view.editModeId);
+    this.viewMode = resolveViewMode(this.viewModes, view.viewCategoryId, view.viewModeId);
+    await this.#loadNotes(this.viewMode).catch(ignore);
+  }
+
+  async #loadThemes(themeId: number): Promise<void> {
+    this.themes = await getThemeList().catch(() => []);
+    this.theme = resolveTheme(this.themes, themeId);
+  }
+
+  /** Lists the collection's positionals as the options of the view menu's third group. */
+  async loadPositionals(): Promise<void> {
+    const rows = await getCollectionPositionals(this.collection.id).catch(() => []);
+    setSortMenuPositionals(rows);
+    this.viewModes = copyOfSortMenu();
+  }
+
+  async #loadNotes(view: ViewOption): Promise<void> {
+    const ticket = ++this.#loadTicket;
+    this.#loading = true;
+    try {
+      const rows = isDateView(view)
+        ? await getCollectionNotes(this.collection.id, view.sort)
+        : await getPositionedNotes(view.id);
+      if (ticket !== this.#loadTicket) return;
+      this.selection.forgetAll();
+      this.notes = rows.map(entryFromRow);
+    } finally {
+      if (ticket === this.#loadTicket) this.#loading = false;
+    }
+  }
+
+  /** Changes fields of the view record and stores it when one of them changed. */
+  #updateView(change: Partial<CollectionView>): void {
+    const view = this.collectionView;
+    if (!view) return;
+    const changed = Object.entries(change).some(
+      ([field, value]) => view[field as keyof CollectionView] !== value,
+    );
+    if (!changed) return;
+    Object.assign(view, change);
+    void setCollectionView($state.snapshot(view));
+  }
+
+  // --- Toolbar ----------------------------------------------------------------------------------
+
+  changeEditMode = async (modeId: number): Promise<void> => {
+    this.editMode = resolveEditMode(modeId);
+    this.#updateView({ editModeId: this.editMode.id });
+    if (this.editMode.id === APPEND_MODE_ID) {
+      if (this.notes.length === 1 && this.notes[0]?.id === UNSAVED_ID) this.notes = [];
+      await tick();
+      this.#surface.focusAppendInput();
+    } else if (this.editMode.id === READ_ONLY_MODE_ID) {
+      this.selection.deselectAll();
+    }
+  };
+
+  /**
+   * Shows the option `optionId` of group `groupId`; both ids are stored as given. Between two
+   * date orders the held entries are re-ordered without reading the database.
+   */
+  changeViewMode = async (groupId: number, optionId: number): Promise<void> => {
+    const previous = this.viewMode;
+    const next = resolveViewMode(this.viewModes, groupId, optionId);
+    this.viewMode = next;
+    this.#updateView({ viewCategoryId: groupId, viewModeId: optionId });
+    if (isDateView(next) && previous && isDateView(previous) && !this.#loading) {
+      sortByDate(this.notes, next.sort);
+      return;
+    }
+    await this.#loadNotes(next).catch(ignore);
+  };
+
+  chooseTheme = (theme: Theme): void => {
+    this.theme = theme;
+    this.#updateView({ themeId: theme.id });
+  };
+
+  renamed = (name: string): void => {
+    this.collection.name = name;
+    pageTitle.set(name);
+  };
+
+  // --- Append -----------------------------------------------------------------------------------
+
+  /** Adds a note with this markup; an empty input adds nothing. Fails when the insert fails. */
+  appendNote = async (content: string): Promise<void> => {
+    const view = this.viewMode;
+    if (content.length === 0 || !view || this.#appending) return;
+    // A second Enter before the first append has answered must not add the note twice.
+    this.#appending = true;
+    try {
+      const { lastInsertId } = await insertNote(content, this.collection.id);
+      if (!isDateView(view)) {
+        await insertPositionedNote(view.id, lastInsertId, this.notes.length, 0);
+      }
+      await this.#loadNotes(view);
+      await tick();
+      this.#surface.scrollListToEnd();
+      this.#surface.clearAppendInput();
+    } finally {
+      this.#appending = false;
+    }
+  };
+
+  // --- Callbacks of the notes -------------------------------------------------------------------
+
+  requestFocus(entry: NoteEntry | undefined): void {
+    if (!entry) return;
+    // Cleared first, so asking again for the same note is a change the note sees.
+    this.focusNoteId = null;
+    this.focusNoteId = entry.id;
+  }
+
+  forceFocusChange = (index: number, reason: FocusMove, noteIsEmpty: boolean): void => {
+    const step = focusStep(this.notes.length, index, reason, noteIsEmpty, this.positionalView);
+    switch (step.kind) {
+      case 'focus':
+        this.requestFocus(this.notes[step.index]);
+        break;
+      case 'appendMode':
+        void this.changeEditMode(APPEND_MODE_ID);
+        break;
+      case 'newNoteAt': {
+        const entry = makeUnsavedEntry({
+          isPositioned: true,
+          position: step.index,
+          indents: this.notes[step.index - 1]?.indents ?? 0,
+        });
+        this.notes.splice(step.index, 0, entry);
+        this.requestFocus(this.notes[step.index]);
+        break;
+      }
+      case 'stay':
+        break;
+    }
+  };
+
+  moveNote = (from: number, to: number): void => {
+    if (moveEntry(this.notes, from, to)) this.requestFocus(this.notes[to]);
+  };
+
+  /** Deletes a stored note (in a positional view its placement first), then drops its entry. */
+  deleteSavedNote = async (noteId: number, index: number): Promise<void> => {
+    const view = this.viewMode;
+    if (view && !isDateView(view)) await removeNoteFromPositional(view.id, noteId);
+    await deleteNote(noteId);
+    const at = entryIndex(this.notes, noteId, index);
+    if (at >= 0) this.#dropEntry(at);
+  };
+
+  deleteUnsavedNote = async (index: number): Promise<void> => {
+    if (this.notes[index]?.id === UNSAVED_ID) this.#dropEntry(index);
+  };
+
+  /**
+   * Takes an entry out of the list. In Free-Edit the list keeps its last entry for typing: it
+   * becomes a new, empty entry, so that no later edit goes to a note that no longer exists.
+   */
+  #dropEntry(index: number): void {
+    const entry = this.notes[index];
+    if (!entry) return;
+    this.selection.unselect(entry);
+    if (this.notes.length === 1 && this.editMode.id === FREE_EDIT_MODE_ID) {
+      this.notes[0] = makeUnsavedEntry({
+        isPositioned: this.positionalView || isPositionedEntry(entry),
+        position: 0,
+        indents: 0,
+      });
+      return;
+    }
+    this.notes.splice(index, 1);
+  }
+}

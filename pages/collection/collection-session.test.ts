@@ -1,0 +1,348 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { get } from 'svelte/store';
+import type { JsonValue } from '../shared/bridge/wire';
+import { notesDb } from '../shared/data/notes-db';
+import type { FakeNotesDb, SentStatement } from '../shared/data/testing/fake-notes-db';
+import { makeUnsavedEntry, UNSAVED_ID } from '../shared/note/note-entry';
+import { FocusMove } from '../shared/state/enums';
+import { setSortMenuPositionals } from '../shared/state/menus';
+import { pageTitle } from '../shared/state/stores';
+import {
+  installFakeSettingsHost,
+  type FakeSettingsHost,
+} from '../shared/state/testing/fake-settings-host';
+import { installedCallbacks } from '../shared/testing/fake-host';
+import { CollectionSession, type PageSurface } from './collection-session.svelte';
+
+vi.mock('../shared/data/notes-db', async () => {
+  const { FakeNotesDb } = await import('../shared/data/testing/fake-notes-db');
+  return { notesDb: new FakeNotesDb() };
+});
+
+const db = notesDb as unknown as FakeNotesDb;
+
+const NOTES_BY = 'SELECT *, 0 as isPositioned FROM notes WHERE collection_id = $1 ORDER BY ';
+const POSITIONALS =
+  'SELECT id, name, created_at, last_open FROM positionals WHERE collection_id = $1';
+const POSITIONED = 'SELECT *, 1 as isPositioned FROM notes INNER JOIN positioned_notes';
+const TOUCH =
+  "UPDATE collections SET last_open = (datetime(CURRENT_TIMESTAMP, 'localtime')) WHERE id = $1";
+const INSERT_NOTE = 'INSERT INTO notes (content, collection_id) VALUES ($1, $2)';
+const PLACE_NOTE =
+  'INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ($1, $2, $3, $4)';
+const UNPLACE_NOTE = 'DELETE FROM positioned_notes WHERE positional_id = $1 AND note_id = $2';
+const DELETE_NOTE = 'DELETE FROM notes WHERE id = $1';
+
+const trip = { id: 4, name: 'Trip' };
+
+// Notes of collection 4 in the order of date added; 11 and 12 were made in the same second.
+const dateRows = [
+  { id: 10, content: 'a', created_at: '2024-05-01 10:00:00', updated_at: '2024-05-03 10:00:00' },
+  { id: 11, content: 'b', created_at: '2024-05-02 10:00:00', updated_at: '2024-05-02 10:00:00' },
+  { id: 12, content: 'c', created_at: '2024-05-02 10:00:00', updated_at: '2024-05-04 10:00:00' },
+].map((note) => ({ ...note, collection_id: 4, isPositioned: 0 }));
+
+const positionalRows = [0, 1].map((position) => ({
+  id: 20 + position,
+  content: `p${position}`,
+  created_at: '2024-05-01 10:00:00',
+  updated_at: '2024-05-01 10:00:00',
+  collection_id: 4,
+  positional_id: 7,
+  note_id: 20 + position,
+  position,
+  indents: position,
+  isPositioned: 1,
+}));
+
+let settings: FakeSettingsHost;
+let surface: { [K in keyof PageSurface]: ReturnType<typeof vi.fn> };
+
+/** Answers selects from the tables above; inserts get ids from 101 on. */
+function answerFromTables(): void {
+  let lastId = 100;
+  db.respond = ({ kind, query }: SentStatement) => {
+    if (kind === 'execute') return { rowsAffected: 1, lastInsertId: ++lastId };
+    if (query.startsWith(NOTES_BY)) return dateRows.map((row) => ({ ...row }));
+    if (query === POSITIONALS) return [{ id: 7, name: 'Plan', created_at: '', last_open: null }];
+    if (query.startsWith(POSITIONED)) return positionalRows.map((row) => ({ ...row }));
+    return [];
+  };
+}
+
+async function started(stored: Record<string, JsonValue> = {}): Promise<CollectionSession> {
+  settings = installFakeSettingsHost(stored);
+  const session = new CollectionSession(trip, surface as unknown as PageSurface);
+  await session.start();
+  return session;
+}
+
+/** The view record as the settings file holds it once every write has settled. */
+async function storedView(): Promise<unknown> {
+  await vi.waitFor(() => expect(settings.commands.at(-1)).toBe('save'));
+  return settings.file()?.['collection-views-4'];
+}
+
+const ids = (session: CollectionSession) => session.notes.map((note) => note.id);
+const sentQueries = () => db.sent.map((statement) => statement.query);
+
+beforeEach(() => {
+  db.reset();
+  answerFromTables();
+  surface = { focusAppendInput: vi.fn(), clearAppendInput: vi.fn(), scrollListToEnd: vi.fn() };
+});
+
+afterEach(() => {
+  settings.uninstall();
+  setSortMenuPositionals([]);
+  for (const name of installedCallbacks()) Reflect.deleteProperty(window, name);
+});
+
+describe('building the page', () => {
+  it('first open: Append, "Old to New", theme 1, the default record stored at once', async () => {
+    const session = await started();
+    expect([session.editMode.name, session.viewMode?.name, session.theme?.name]).toEqual([
+      'Append',
+      'Old to New',
+      'Bulleted',
+    ]);
+    expect(get(pageTitle)).toBe('Trip');
+    expect(ids(session)).toEqual([10, 11, 12]);
+    expect(db.statements()).toContainEqual([TOUCH, [4]]);
+    expect(db.statements()).toContainEqual([NOTES_BY + 'created_at', [4]]);
+    expect(await storedView()).toEqual({
+      id: 4,
+      name: 'Trip',
+      editModeId: 1,
+      viewCategoryId: 1,
+      viewModeId: 1,
+      themeId: 1,
+    });
+  });
+
+  it('a stored record naming a deleted positional opens "Old to New" and keeps its ids', async () => {
+    const record = {
+      id: 4,
+      name: 'Trip',
+      editModeId: 3,
+      viewCategoryId: 3,
+      viewModeId: 99,
+      themeId: 3,
+    };
+    const session = await started({ 'collection-views-4': record });
+    expect([session.editMode.name, session.viewMode?.name, session.theme?.name]).toEqual([
+      'Read-Only',
+      'Old to New',
+      'Bubbly',
+    ]);
+    expect(await storedView()).toEqual(record);
+  });
+
+  it('a stored positional view loads the positional and lists the positionals', async () => {
+    const record = {
+      id: 4,
+      name: 'Trip',
+      editModeId: 2,
+      viewCategoryId: 3,
+      viewModeId: 7,
+      themeId: 1,
+    };
+    const session = await started({ 'collection-views-4': record });
+    expect(session.positionalView).toBe(true);
+    expect(session.positionals.map((positional) => positional.name)).toEqual(['Plan']);
+    expect(ids(session)).toEqual([20, 21]);
+  });
+});
+
+describe('changeViewMode', () => {
+  it('between date orders re-sorts the held entries without reading the database', async () => {
+    const session = await started();
+    const [first] = session.notes;
+    db.reset();
+    await session.changeViewMode(1, 2);
+    expect(ids(session)).toEqual([11, 12, 10]);
+    await session.changeViewMode(2, 4);
+    expect(ids(session)).toEqual([12, 10, 11]);
+    expect(db.sent).toEqual([]);
+    expect(session.notes).toContain(first);
+    expect(await storedView()).toMatchObject({ viewCategoryId: 2, viewModeId: 4 });
+  });
+
+  it('to and from a positional loads the list, which starts without a selection', async () => {
+    const session = await started();
+    session.selection.toggle(session.notes[0]!);
+    await session.changeViewMode(3, 7);
+    expect([ids(session), session.selection.size]).toEqual([[20, 21], 0]);
+    await session.changeViewMode(1, 2);
+    expect(ids(session)).toEqual([10, 11, 12]);
+    expect(sentQueries().at(-1)).toBe(NOTES_BY + 'created_at DESC');
+  });
+
+  it('only the latest load fills the list when an earlier one answers last', async () => {
+    const session = await started();
+    let answerPositional: (rows: unknown) => void = () => undefined;
+    db.respond = ({ query }) =>
+      query.startsWith(POSITIONED)
+        ? new Promise((resolve) => (answerPositional = resolve))
+        : dateRows.slice(0, 1);
+    const slow = session.changeViewMode(3, 7);
+    await session.changeViewMode(1, 1);
+    answerPositional(positionalRows);
+    await slow;
+    expect([session.viewMode?.name, ids(session)]).toEqual(['Old to New', [10]]);
+  });
+});
+
+describe('changeEditMode', () => {
+  it('to Append drops a lone unsaved entry and puts the focus in the append input', async () => {
+    const session = await started();
+    session.notes = [makeUnsavedEntry({ isPositioned: true, position: 0, indents: 0 })];
+    await session.changeEditMode(1);
+    expect(session.notes).toEqual([]);
+    expect(surface.focusAppendInput).toHaveBeenCalledOnce();
+  });
+
+  it('to Read-Only clears the selection and stores the mode', async () => {
+    const session = await started();
+    session.selection.toggle(session.notes[1]!);
+    await session.changeEditMode(3);
+    expect([session.selection.size, session.notes[1]?.selected]).toEqual([0, false]);
+    expect(await storedView()).toMatchObject({ editModeId: 3 });
+  });
+});
+
+describe('appendNote', () => {
+  it('adds nothing for an empty input', async () => {
+    const session = await started();
+    db.reset();
+    await session.appendNote('');
+    expect(db.sent).toEqual([]);
+    expect(surface.clearAppendInput).not.toHaveBeenCalled();
+  });
+
+  it('in a positional view places the new note after the listed ones, reloads, then clears', async () => {
+    const record = {
+      id: 4,
+      name: 'Trip',
+      editModeId: 1,
+      viewCategoryId: 3,
+      viewModeId: 7,
+      themeId: 1,
+    };
+    const session = await started({ 'collection-views-4': record });
+    db.reset();
+    answerFromTables();
+    await session.appendNote('<b>new</b>');
+    expect(db.statements().slice(0, 2)).toEqual([
+      [INSERT_NOTE, ['<b>new</b>', 4]],
+      [PLACE_NOTE, [7, 101, 2, 0]],
+    ]);
+    expect(sentQueries()[2]).toMatch(/^SELECT \*, 1 as isPositioned/);
+    expect(surface.scrollListToEnd).toHaveBeenCalledOnce();
+    expect(surface.clearAppendInput).toHaveBeenCalledOnce();
+  });
+
+  it('keeps the input when the insert fails, and adds a note once for two quick Enters', async () => {
+    const session = await started();
+    db.respond = () => Promise.reject('database is locked');
+    await expect(session.appendNote('kept')).rejects.toBe('database is locked');
+    expect(surface.clearAppendInput).not.toHaveBeenCalled();
+
+    db.reset();
+    answerFromTables();
+    await Promise.all([session.appendNote('once'), session.appendNote('once')]);
+    expect(db.statements().filter(([query]) => query === INSERT_NOTE)).toHaveLength(1);
+  });
+});
+
+describe('deleting notes', () => {
+  it('in a positional view removes the placement, then the note, then the entry', async () => {
+    const record = {
+      id: 4,
+      name: 'Trip',
+      editModeId: 2,
+      viewCategoryId: 3,
+      viewModeId: 7,
+      themeId: 1,
+    };
+    const session = await started({ 'collection-views-4': record });
+    db.reset();
+    await session.deleteSavedNote(20, 0);
+    expect(db.statements()).toEqual([
+      [UNPLACE_NOTE, [7, 20]],
+      [DELETE_NOTE, [20]],
+    ]);
+    expect(ids(session)).toEqual([21]);
+  });
+
+  it('in Free-Edit the last entry stays as a new, empty entry, no longer naming the deleted note', async () => {
+    const record = {
+      id: 4,
+      name: 'Trip',
+      editModeId: 2,
+      viewCategoryId: 1,
+      viewModeId: 1,
+      themeId: 1,
+    };
+    const session = await started({ 'collection-views-4': record });
+    await session.deleteSavedNote(10, 0);
+    await session.deleteSavedNote(11, 0);
+    session.selection.toggle(session.notes[0]!);
+    await session.deleteSavedNote(12, 0);
+    expect(session.notes).toHaveLength(1);
+    expect(session.notes[0]).toMatchObject({ id: UNSAVED_ID, content: '', isPositioned: false });
+    expect(session.selection.size).toBe(0);
+  });
+
+  it('an unsaved entry leaves the list; in Append mode the last one too', async () => {
+    const session = await started();
+    session.notes.push(makeUnsavedEntry({ isPositioned: false, position: 3, indents: 0 }));
+    await session.deleteUnsavedNote(3);
+    await session.deleteUnsavedNote(0);
+    expect(ids(session)).toEqual([10, 11, 12]);
+  });
+});
+
+describe('focus and moves', () => {
+  it('Enter on a note with text in an outline starts an unsaved note below at its depth', async () => {
+    const record = {
+      id: 4,
+      name: 'Trip',
+      editModeId: 2,
+      viewCategoryId: 3,
+      viewModeId: 7,
+      themeId: 1,
+    };
+    const session = await started({ 'collection-views-4': record });
+    session.forceFocusChange(1, FocusMove.Enter, false);
+    expect(ids(session)).toEqual([20, 21, UNSAVED_ID]);
+    expect(session.notes[2]).toMatchObject({ indents: 1, position: 2, isPositioned: true });
+    expect(session.focusNoteId).toBe(UNSAVED_ID);
+  });
+
+  it('Enter on the last note of a date view switches to Append', async () => {
+    const record = {
+      id: 4,
+      name: 'Trip',
+      editModeId: 2,
+      viewCategoryId: 1,
+      viewModeId: 1,
+      themeId: 1,
+    };
+    const session = await started({ 'collection-views-4': record });
+    session.forceFocusChange(1, FocusMove.Enter, false);
+    expect([session.focusNoteId, session.editMode.name]).toEqual([12, 'Free-Edit']);
+    session.forceFocusChange(2, FocusMove.Enter, false);
+    await vi.waitFor(() => expect(surface.focusAppendInput).toHaveBeenCalled());
+    expect(session.editMode.name).toBe('Append');
+  });
+
+  it('moveNote moves the entry and asks it to take the focus; out of range does nothing', async () => {
+    const session = await started();
+    session.moveNote(0, 1);
+    expect([ids(session), session.focusNoteId]).toEqual([[11, 10, 12], 10]);
+    session.focusNoteId = null;
+    session.moveNote(2, 3);
+    expect([ids(session), session.focusNoteId]).toEqual([[11, 10, 12], null]);
+  });
+});

@@ -1,0 +1,62 @@
+import { describe, expect, it } from 'vitest';
+import { SortOrder } from '../shared/state/enums';
+import { sortByDate, storedMoment } from './date-order';
+
+interface Row {
+  id: number;
+  created_at: string;
+  updated_at: string;
+}
+
+const row = (id: number, created_at: string, updated_at = created_at): Row => ({
+  id,
+  created_at,
+  updated_at,
+});
+
+// Held in "Old to New" order by date added: 2 and 3 were made in the same second.
+const held = () => [
+  row(1, '2024-03-09 08:00:00', '2024-03-10 09:00:00'),
+  row(2, '2024-03-09 08:00:05', '2024-03-09 08:00:05'),
+  row(3, '2024-03-09 08:00:05', '2024-03-11 07:00:00'),
+  row(4, '2024-03-10 23:59:59', '2024-03-10 23:59:59'),
+];
+
+describe('sortByDate', () => {
+  it.each([
+    [SortOrder.Date_Added_Asc, [1, 2, 3, 4]],
+    // Same-second notes keep their relative order, so 2 stays before 3.
+    [SortOrder.Date_Added_Dsc, [4, 2, 3, 1]],
+    [SortOrder.Date_Modified_Asc, [2, 1, 4, 3]],
+    [SortOrder.Date_Modified_Dsc, [3, 4, 1, 2]],
+  ])('sort %i orders the held entries as %j', (sort, ids) => {
+    const entries = held();
+    sortByDate(entries, sort);
+    expect(entries.map((entry) => entry.id)).toEqual(ids);
+  });
+
+  it('re-orders the same array, entries and all', () => {
+    const entries = held();
+    const [first] = entries;
+    sortByDate(entries, SortOrder.Date_Added_Dsc);
+    expect(entries.at(-1)).toBe(first);
+  });
+
+  it('compares moments, not text, and puts unsaved entries after every stored one', () => {
+    const entries = [row(1, ''), row(2, '2024-12-31 23:00:00'), row(3, '2025-01-01 00:00:00')];
+    sortByDate(entries, SortOrder.Date_Added_Asc);
+    expect(entries.map((entry) => entry.id)).toEqual([2, 3, 1]);
+    sortByDate(entries, SortOrder.Date_Added_Dsc);
+    expect(entries.map((entry) => entry.id)).toEqual([1, 3, 2]);
+  });
+});
+
+describe('storedMoment', () => {
+  it('reads local time with a resolution of one second', () => {
+    expect(storedMoment('2023-05-18 14:03:09')).toBe(new Date(2023, 4, 18, 14, 3, 9).getTime());
+  });
+
+  it.each(['', '2023-05-18', 'yesterday'])('counts "%s" as not stored yet', (text) => {
+    expect(storedMoment(text)).toBe(Number.POSITIVE_INFINITY);
+  });
+});

@@ -1,0 +1,47 @@
+import { SortOrder } from '../shared/state/enums';
+
+interface Dated {
+  created_at: string;
+  updated_at: string;
+}
+
+const STORED_DATE = /^(\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2})$/;
+
+/**
+ * The moment a stored local-time date (YYYY-MM-DD HH:MM:SS) denotes, in milliseconds. An entry
+ * not stored yet has no date; it counts as newer than every stored one.
+ */
+export function storedMoment(text: string): number {
+  const parts = STORED_DATE.exec(text);
+  if (!parts) return Number.POSITIVE_INFINITY;
+  const [year, month, day, hours, minutes, seconds] = parts.slice(1).map(Number) as [
+    number,
+    number,
+    number,
+    number,
+    number,
+    number,
+  ];
+  return new Date(year, month - 1, day, hours, minutes, seconds).getTime();
+}
+
+const sortKeys: Readonly<Record<SortOrder, { field: keyof Dated; direction: 1 | -1 }>> = {
+  [SortOrder.Date_Added_Asc]: { field: 'created_at', direction: 1 },
+  [SortOrder.Date_Added_Dsc]: { field: 'created_at', direction: -1 },
+  [SortOrder.Date_Modified_Asc]: { field: 'updated_at', direction: 1 },
+  [SortOrder.Date_Modified_Dsc]: { field: 'updated_at', direction: -1 },
+};
+
+/**
+ * Re-orders the entries in place by the dates of `sort`. The sort is stable: entries with equal
+ * times (dates have a resolution of one second) keep their current relative order.
+ */
+export function sortByDate<T extends Dated>(entries: T[], sort: SortOrder): void {
+  const { field, direction } = sortKeys[sort];
+  const moments = new Map(entries.map((entry) => [entry, storedMoment(entry[field])]));
+  entries.sort((a, b) => {
+    const difference = (moments.get(a) ?? 0) - (moments.get(b) ?? 0);
+    // Two unstored entries (both infinite) are equal, not NaN apart.
+    return Number.isNaN(difference) || difference === 0 ? 0 : Math.sign(difference) * direction;
+  });
+}

@@ -1,0 +1,45 @@
+import type { NoteEntry } from '../shared/note/note-entry';
+
+/**
+ * The selected notes of the page, in the order they were selected. Exactly the entries in it
+ * have `selected` set, which draws their highlight. It follows its entries: a re-ordered list
+ * keeps the same notes selected, and an entry that leaves the list leaves the selection.
+ */
+export class NoteSelection {
+  // Raw: the entries are the page's own, kept as they are given, not wrapped again.
+  #entries = $state.raw<NoteEntry[]>([]);
+
+  get entries(): readonly NoteEntry[] {
+    return this.#entries;
+  }
+
+  get size(): number {
+    return this.#entries.length;
+  }
+
+  select(entry: NoteEntry): void {
+    if (this.#entries.includes(entry)) return;
+    entry.selected = true;
+    this.#entries = [...this.#entries, entry];
+  }
+
+  unselect(entry: NoteEntry): void {
+    entry.selected = false;
+    this.#entries = this.#entries.filter((selected) => selected !== entry);
+  }
+
+  toggle(entry: NoteEntry): void {
+    if (this.#entries.includes(entry)) this.unselect(entry);
+    else this.select(entry);
+  }
+
+  deselectAll(): void {
+    for (const entry of this.#entries) entry.selected = false;
+    this.#entries = [];
+  }
+
+  /** A list that replaces the page's list starts with nothing selected. */
+  forgetAll(): void {
+    this.#entries = [];
+  }
+}

@@ -1,0 +1,39 @@
+import { describe, expect, it } from 'vitest';
+import type { NoteEntry } from '../shared/note/note-entry';
+import { NoteSelection } from './note-selection.svelte';
+
+const entries = (): NoteEntry[] =>
+  [1, 2, 3].map((id) => ({
+    id,
+    content: `${id}`,
+    created_at: '',
+    updated_at: '',
+    isPositioned: 0,
+    selected: false,
+  }));
+
+describe('NoteSelection', () => {
+  it('keeps the order of selection and marks exactly the selected entries', () => {
+    const [a, b, c] = entries() as [NoteEntry, NoteEntry, NoteEntry];
+    const selection = new NoteSelection();
+    selection.toggle(c);
+    selection.toggle(a);
+    selection.toggle(b);
+    selection.toggle(a);
+    expect(selection.entries).toEqual([c, b]);
+    expect([a, b, c].map((entry) => entry.selected)).toEqual([false, true, true]);
+  });
+
+  it('deselectAll unmarks every entry; forgetAll only drops them', () => {
+    const [a, b] = entries() as [NoteEntry, NoteEntry];
+    const selection = new NoteSelection();
+    selection.select(a);
+    selection.select(b);
+    selection.deselectAll();
+    expect([selection.size, a.selected, b.selected]).toEqual([0, false, false]);
+
+    selection.select(a);
+    selection.forgetAll();
+    expect(selection.size).toBe(0);
+  });
+});

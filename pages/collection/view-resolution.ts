@@ -1,0 +1,46 @@
+import {
+  editModes,
+  type EditMode,
+  type PositionalOption,
+  type SortGroup,
+  type SortOption,
+} from '../shared/state/menus';
+import type { Theme } from '../shared/state/themes';
+
+/** A view of the collection page: a date order, or one of the collection's positionals. */
+export type ViewOption = SortOption | PositionalOption;
+
+export const APPEND_MODE_ID = 1;
+export const FREE_EDIT_MODE_ID = 2;
+export const READ_ONLY_MODE_ID = 3;
+
+/** The mode with this id; Append when there is none. */
+export function resolveEditMode(modeId: number): EditMode {
+  return editModes.find((mode) => mode.id === modeId) ?? (editModes[0] as EditMode);
+}
+
+/**
+ * The option `optionId` of group `groupId`; when either is unknown (a deleted positional, say),
+ * the first option of the first group: "Date Added:" "Old to New".
+ */
+export function resolveViewMode(
+  groups: readonly SortGroup[],
+  groupId: number,
+  optionId: number,
+): ViewOption {
+  const group = groups.find((candidate) => candidate.id === groupId);
+  const option = group?.options.find((candidate) => candidate.id === optionId);
+  const first = groups[0]?.options[0];
+  if (option) return option;
+  if (!first) throw new Error('the view menu has no options');
+  return first;
+}
+
+/** The theme with this id, else the first of the list; none when the list is empty. */
+export function resolveTheme(themes: readonly Theme[], themeId: number): Theme | null {
+  return themes.find((theme) => theme.id === themeId) ?? themes[0] ?? null;
+}
+
+export function isDateView(view: ViewOption): view is SortOption {
+  return view.isSortable;
+}

@@ -1,0 +1,38 @@
+// The data access layer: every read and change of collections, notes, positionals and placements,
+// and the collection exchange record. Importing it waits until the note database is open.
+export { notesDb } from './notes-db';
+export {
+  getAllCollections,
+  getCollectionsWithCounts,
+  getFavoriteCollections,
+  getLastOpenedCollection,
+  insertCollection,
+  renameCollection,
+  deleteCollection,
+  setCollectionFavorite,
+  touchCollection,
+} from './collections';
+export {
+  getCollectionNotes,
+  insertNote,
+  updateNoteContent,
+  deleteNote,
+  moveNoteToCollection,
+  copyNoteToCollection,
+} from './notes';
+export {
+  getAllPositionals,
+  getCollectionPositionals,
+  insertPositional,
+  renamePositional,
+  deletePositional,
+  getPositionedNotes,
+  insertPositionedNote,
+  appendNoteToPositional,
+  updatePositionedNote,
+  removeNoteFromPositional,
+} from './positionals';
+export { exportCollection, importCollection } from './exchange';
+export { VERSION_MISMATCH } from './import-record';
+export type * from './rows';
+export type { QueryResult } from '../storage/sql-database';

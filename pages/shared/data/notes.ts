@@ -1,0 +1,57 @@
+import type { SortOrder } from '../state/enums';
+import type { QueryResult } from '../storage/sql-database';
+import { notesDb } from './notes-db';
+import type { DateViewNote, Note } from './rows';
+import { orderByClause } from './sort-clause';
+
+/** The collection's notes in the given order. */
+export async function getCollectionNotes(
+  collectionId: number,
+  sort: SortOrder,
+): Promise<DateViewNote[]> {
+  const query = `SELECT *, 0 as isPositioned FROM notes WHERE collection_id = $1 ORDER BY ${orderByClause(sort)}`;
+  return notesDb.select<DateViewNote[]>(query, [collectionId]);
+}
+
+/** `lastInsertId` of the answer is the new note's id. */
+export function insertNote(content: string, collectionId: number): Promise<QueryResult> {
+  return notesDb.execute('INSERT INTO notes (content, collection_id) VALUES ($1, $2)', [
+    content,
+    collectionId,
+  ]);
+}
+
+export function updateNoteContent(noteId: number, content: string): Promise<QueryResult> {
+  return notesDb.execute(
+    "UPDATE notes SET content = $1, updated_at = (datetime(CURRENT_TIMESTAMP, 'localtime')) WHERE id = $2",
+    [content, noteId],
+  );
+}
+
+/** The note's placements go with it. */
+export function deleteNote(noteId: number): Promise<QueryResult> {
+  return notesDb.execute('DELETE FROM notes WHERE id = $1', [noteId]);
+}
+
+/**
+ * Moves the note to another collection. Its placements go first: they would name positionals of
+ * the old collection.
+ */
+export async function moveNoteToCollection(
+  note: Pick<Note, 'id'>,
+  collectionId: number,
+): Promise<QueryResult> {
+  await notesDb.execute('DELETE FROM positioned_notes WHERE note_id = $1', [note.id]);
+  return notesDb.execute(
+    "UPDATE notes SET collection_id = $1, updated_at = (datetime(CURRENT_TIMESTAMP, 'localtime'))WHERE id = $2",
+    [collectionId, note.id],
+  );
+}
+
+/** A new note with the same content: fresh dates, no placements. */
+export function copyNoteToCollection(
+  note: Pick<Note, 'content'>,
+  collectionId: number,
+): Promise<QueryResult> {
+  return insertNote(note.content, collectionId);
+}

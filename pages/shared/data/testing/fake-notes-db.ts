@@ -1,0 +1,47 @@
+// A stand-in for the note database in unit tests: records each statement with its values, in the
+// order sent, and answers through a replaceable responder.
+import type { JsonValue } from '../../bridge/wire';
+import type { QueryResult } from '../../storage/sql-database';
+
+export interface SentStatement {
+  kind: 'execute' | 'select';
+  query: string;
+  values: JsonValue[];
+}
+
+export type Responder = (statement: SentStatement) => unknown;
+
+/** Answers a select with no rows and an execute with one affected row and the next id. */
+function defaultResponder(): Responder {
+  let lastId = 100;
+  return ({ kind }) => (kind === 'select' ? [] : { rowsAffected: 1, lastInsertId: ++lastId });
+}
+
+export class FakeNotesDb {
+  readonly path = 'sqlite:notes.db';
+  sent: SentStatement[] = [];
+  respond: Responder = defaultResponder();
+
+  reset(): void {
+    this.sent = [];
+    this.respond = defaultResponder();
+  }
+
+  /** The statements sent so far as [query, values] pairs. */
+  statements(): [string, JsonValue[]][] {
+    return this.sent.map(({ query, values }) => [query, values]);
+  }
+
+  execute(query: string, values: JsonValue[] = []): Promise<QueryResult> {
+    return this.#answer({ kind: 'execute', query, values });
+  }
+
+  select<T>(query: string, values: JsonValue[] = []): Promise<T> {
+    return this.#answer({ kind: 'select', query, values });
+  }
+
+  async #answer<T>(statement: SentStatement): Promise<T> {
+    this.sent.push(statement);
+    return (await this.respond(statement)) as T;
+  }
+}

@@ -1,0 +1,58 @@
+import { describe, expect, it } from 'vitest';
+import { noteKeyAction, suppressesDefault } from './note-keys';
+
+const press = (key: string, modifiers: { ctrl?: boolean; shift?: boolean } = {}) => ({
+  key,
+  ctrlKey: modifiers.ctrl ?? false,
+  shiftKey: modifiers.shift ?? false,
+});
+
+describe('noteKeyAction', () => {
+  it.each([
+    ['Enter', press('Enter'), 'enter'],
+    ['Ctrl+Enter', press('Enter', { ctrl: true }), 'passOn'],
+    ['Shift+Enter', press('Enter', { shift: true }), 'passOn'],
+    ['ArrowDown', press('ArrowDown'), 'focusDown'],
+    ['Ctrl+ArrowDown', press('ArrowDown', { ctrl: true }), 'moveDown'],
+    ['ArrowUp', press('ArrowUp'), 'focusUp'],
+    ['Shift+ArrowUp', press('ArrowUp', { shift: true }), 'focusUp'],
+    ['Ctrl+ArrowUp', press('ArrowUp', { ctrl: true }), 'moveUp'],
+    ['Delete', press('Delete'), 'delete'],
+    ['Ctrl+Shift+Delete', press('Delete', { ctrl: true, shift: true }), 'delete'],
+    ['Tab', press('Tab'), 'indent'],
+    ['Shift+Tab', press('Tab', { shift: true }), 'outdent'],
+    ['Ctrl+ArrowRight', press('ArrowRight', { ctrl: true }), 'indent'],
+    ['Ctrl+ArrowLeft', press('ArrowLeft', { ctrl: true }), 'outdent'],
+    ['Ctrl+a', press('a', { ctrl: true }), 'selectText'],
+    ['Ctrl+Shift+A', press('A', { ctrl: true, shift: true }), 'selectText'],
+  ])('%s', (_name, event, action) => {
+    expect(noteKeyAction(event)).toBe(action);
+  });
+
+  it.each([
+    ['ArrowLeft', press('ArrowLeft')],
+    ['ArrowRight', press('ArrowRight')],
+    ['Backspace', press('Backspace')],
+    ['a', press('a')],
+    ['Ctrl+b', press('b', { ctrl: true })],
+    ['Escape', press('Escape')],
+  ])('leaves %s to the text', (_name, event) => {
+    expect(noteKeyAction(event)).toBeNull();
+  });
+
+  it('keeps the default of Ctrl+A only', () => {
+    const actions = [
+      'enter',
+      'passOn',
+      'moveUp',
+      'moveDown',
+      'focusUp',
+      'focusDown',
+      'delete',
+      'indent',
+      'outdent',
+      'selectText',
+    ] as const;
+    expect(actions.filter((action) => !suppressesDefault(action))).toEqual(['selectText']);
+  });
+});

@@ -1,0 +1,46 @@
+/** What a key press in an editable note does. */
+export type NoteKeyAction =
+  | 'enter'
+  | 'passOn'
+  | 'moveUp'
+  | 'moveDown'
+  | 'focusUp'
+  | 'focusDown'
+  | 'delete'
+  | 'indent'
+  | 'outdent'
+  | 'selectText';
+
+type KeyPress = Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'shiftKey'>;
+
+/**
+ * The action of a key press, or null for a key that edits text as usual. Enter never breaks a
+ * line, the up and down arrows never move the caret inside a note, and Delete removes the whole
+ * note.
+ */
+export function noteKeyAction({ key, ctrlKey, shiftKey }: KeyPress): NoteKeyAction | null {
+  switch (key) {
+    case 'Enter':
+      // Ctrl+Enter and Shift+Enter belong to the note's holder (selection).
+      return ctrlKey || shiftKey ? 'passOn' : 'enter';
+    case 'ArrowUp':
+      return ctrlKey ? 'moveUp' : 'focusUp';
+    case 'ArrowDown':
+      return ctrlKey ? 'moveDown' : 'focusDown';
+    case 'Delete':
+      return 'delete';
+    case 'Tab':
+      return shiftKey ? 'outdent' : 'indent';
+    case 'ArrowLeft':
+      return ctrlKey ? 'outdent' : null;
+    case 'ArrowRight':
+      return ctrlKey ? 'indent' : null;
+    default:
+      return ctrlKey && key.toLowerCase() === 'a' ? 'selectText' : null;
+  }
+}
+
+/** Every action but selecting the note's own text replaces the key's default. */
+export function suppressesDefault(action: NoteKeyAction): boolean {
+  return action !== 'selectText';
+}

@@ -1,0 +1,148 @@
+// Shared steps of the collection page and note view specs: start the program on prepared
+// settings, put notes into notes.db, open a collection and read what the page shows.
+import { execFileSync } from "node:child_process";
+import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+import assert from "node:assert/strict";
+import { VellixApp } from "../harness/vellix-app.mjs";
+
+/** Starts the program (on `settings` when given) and waits until the test hooks are there. */
+export async function launch(apps, settings) {
+  const app = new VellixApp();
+  apps.push(app);
+  if (settings) app.writeSettings(settings);
+  await app.start();
+  await app.browser.waitUntil(() => app.browser.execute(() => !!window.__vellixTestHooks), {
+    timeout: 20000,
+    timeoutMsg: "the page did not expose its test hooks",
+  });
+  return app;
+}
+
+/** A CollectionView record for collection 1. */
+export function view(fields = {}) {
+  return { id: 1, name: "Vellix", editModeId: 1, viewCategoryId: 1, viewModeId: 1, themeId: 1, ...fields };
+}
+
+/** Runs SQL statements on notes.db (the database is open in the program: WAL allows this). */
+export function runSql(app, sql) {
+  execFileSync("sqlite3", [join(app.appDir, "notes.db"), sql]);
+}
+
+/** Quotes text for an SQL statement of the test's own. */
+export const text = (value) => `'${String(value).replaceAll("'", "''")}'`;
+
+/** Puts notes into collection 1: [content, created_at, updated_at?] each, ids in that order. */
+export function seedNotes(app, notes, collectionId = 1) {
+  const rows = notes.map(
+    ([content, created, updated = created]) =>
+      `(${text(content)}, ${text(created)}, ${text(updated)}, ${collectionId})`,
+  );
+  runSql(app, `INSERT INTO notes (content, created_at, updated_at, collection_id) VALUES ${rows.join(", ")};`);
+}
+
+/** Calls a test hook of the page: `area` is data, settings or state; resolves its answer. */
+export async function hook(app, area, name, ...args) {
+  const answer = await app.browser.executeAsync(
+    (area, name, args, done) => {
+      Promise.resolve()
+        .then(() => window.__vellixTestHooks[area][name](...args))
+        .then(
+          (ok) => done({ ok: ok ?? null }),
+          (failure) => done({ rejected: String(failure) }),
+        );
+    },
+    area,
+    name,
+    args,
+  );
+  if ("rejected" in answer) throw new Error(`${area}.${name}: ${answer.rejected}`);
+  return answer.ok;
+}
+
+/** Opens the collection on the collection page and waits until its notes are listed. */
+export async function openCollection(app, collection = { id: 1, name: "Vellix" }, noteCount) {
+  await app.browser.execute((c) => window.__vellixTestHooks.state.openCollection(c), collection);
+  await waitFor(app, async () => (await selectorTexts(app)).view !== "", "the view to be shown");
+  if (noteCount !== undefined) {
+    await waitFor(app, async () => (await noteTexts(app)).length === noteCount, `${noteCount} notes`);
+  }
+}
+
+/** The texts of the notes, in the order shown. */
+export function noteTexts(app) {
+  return app.browser.execute(() =>
+    [...document.querySelectorAll(".noteHolder .noteContent")].map((note) => note.textContent),
+  );
+}
+
+/** The texts the toolbar's three selectors show. */
+export function selectorTexts(app) {
+  return app.browser.execute(() => {
+    const shown = (name) =>
+      document.querySelector(`button.selector[aria-label="${name}"] .selectorText`)?.textContent ?? "";
+    return { mode: shown("Edit mode"), view: shown("View"), theme: shown("Theme") };
+  });
+}
+
+/** The n-th note's content element (0-based). */
+export async function note(app, index) {
+  const notes = await app.browser.$$(".noteHolder .noteContent");
+  assert.ok(notes[index], `there is no note ${index}`);
+  return notes[index];
+}
+
+/** Which element has the focus: "append", "note <index>" or its tag name. */
+export function focused(app) {
+  return app.browser.execute(() => {
+    const active = document.activeElement;
+    if (active?.classList.contains("appendInput")) return "append";
+    const notes = [...document.querySelectorAll(".noteHolder .noteContent")];
+    const index = notes.indexOf(active);
+    return index >= 0 ? `note ${index}` : (active?.tagName ?? "none");
+  });
+}
+
+/** Chooses an entry of a toolbar menu: the selector's name and the entry's text. */
+export async function chooseFromMenu(app, selectorName, entryText, nth = 0) {
+  await app.browser.$(`button[aria-label="${selectorName}"]`).click();
+  const entries = await app.browser.$$(`[role="menu"] [role="menuitem"]`);
+  const matching = [];
+  for (const entry of entries) if ((await entry.getText()).trim() === entryText) matching.push(entry);
+  assert.ok(matching[nth], `the ${selectorName} menu has no "${entryText}"`);
+  await matching[nth].click();
+}
+
+/** Waits until `check` holds; fails with `what`. */
+export async function waitFor(app, check, what, timeout = 10000) {
+  await app.browser.waitUntil(check, { timeout, interval: 50, timeoutMsg: `timed out waiting for ${what}` });
+}
+
+/** Waits until a query on notes.db answers rows that satisfy `check`, and gives them. */
+export async function waitForRows(app, query, check, what) {
+  let rows = [];
+  for (let i = 0; i < 200; i++) {
+    rows = app.sql(query);
+    if (check(rows)) return rows;
+    await sleep(50);
+  }
+  assert.fail(`notes.db never showed ${what}: ${JSON.stringify(rows)}`);
+}
+
+/** Waits until the settings file satisfies `check`, and gives it. */
+export async function waitForSettings(app, check, what) {
+  let file = null;
+  for (let i = 0; i < 200; i++) {
+    file = app.settings();
+    if (file && check(file)) return file;
+    await sleep(50);
+  }
+  assert.fail(`the settings file never ${what}: ${JSON.stringify(file)}`);
+}
+
+/** Clicks `element` while Ctrl is held. */
+export async function ctrlClick(app, element) {
+  const key = app.browser.action("key").down("\uE009").pause(20).pause(20).pause(20).up("\uE009");
+  const pointer = app.browser.action("pointer").move({ origin: element }).down().up().pause(20);
+  await app.browser.actions([key, pointer]);
+}

@@ -1,0 +1,267 @@
+// The collection page in the real window: what a collection shows when it is first opened, the
+// append entry, the date views, the edit modes, the collection's rename and delete dialogs, and
+// what the page stores in .settings.dat and notes.db.
+import { test, after } from "node:test";
+import assert from "node:assert/strict";
+import { setTimeout as sleep } from "node:timers/promises";
+import { VellixApp } from "../harness/vellix-app.mjs";
+import {
+  chooseFromMenu,
+  ctrlClick,
+  focused,
+  launch,
+  note,
+  noteTexts,
+  openCollection,
+  runSql,
+  seedNotes,
+  selectorTexts,
+  view,
+  waitFor,
+  waitForRows,
+  waitForSettings,
+} from "./collection-helpers.mjs";
+
+const apps = [];
+after(async () => {
+  for (const app of apps) await app.close({ remove: true });
+});
+
+const pageTitle = (app) =>
+  app.browser.execute(() => {
+    let title;
+    window.__vellixTestHooks.state.pageTitle.subscribe((value) => (title = value))();
+    return title;
+  });
+
+test("first open: Append, Old to New, Bulleted; the default record and the open time are stored", async () => {
+  const app = await launch(apps);
+  assert.deepEqual(app.sql("SELECT last_open FROM collections WHERE id = 1"), [{ last_open: null }]);
+  await openCollection(app);
+
+  assert.deepEqual(await selectorTexts(app), { mode: "Append", view: "Old to New", theme: "Bulleted" });
+  assert.equal(await pageTitle(app), "Vellix");
+  assert.equal(await focused(app), "append");
+  const file = await waitForSettings(app, (f) => "collection-views-1" in f, "held the view record");
+  assert.deepEqual(file["collection-views-1"], view());
+  await waitForRows(app, "SELECT last_open FROM collections WHERE id = 1", ([row]) => row.last_open !== null, "an open time");
+});
+
+test("Enter in the append input adds the note at the end; an empty input adds nothing", async () => {
+  const app = await launch(apps);
+  seedNotes(app, [["First", "2024-01-01 10:00:00"]]);
+  await openCollection(app, undefined, 1);
+  const input = await app.browser.$(".appendInput");
+
+  await app.browser.keys(["Enter"]);
+  await sleep(500);
+  assert.equal(app.sql("SELECT COUNT(*) AS n FROM notes")[0].n, 1);
+
+  await input.addValue("Buy milk");
+  await app.browser.keys(["Enter"]);
+  await waitFor(app, async () => (await noteTexts(app)).length === 2, "the appended note");
+  assert.deepEqual(await noteTexts(app), ["First", "Buy milk"]);
+  assert.deepEqual(app.sql("SELECT content, collection_id FROM notes ORDER BY id"), [
+    { content: "First", collection_id: 1 },
+    { content: "Buy milk", collection_id: 1 },
+  ]);
+  await waitFor(app, async () => (await input.getText()) === "", "the input to empty");
+  assert.equal(await focused(app), "append");
+  assert.equal(await input.getAttribute("data-placeholder"), "Append new note");
+});
+
+test("the date orders re-sort the held notes without reading them again; reopening keeps the order", async () => {
+  const app = await launch(apps);
+  // Two notes made in the same second: they keep their relative order in every re-sort.
+  seedNotes(app, [
+    ["A", "2024-01-01 10:00:00", "2024-01-05 10:00:00"],
+    ["B", "2024-01-01 10:00:05", "2024-01-03 10:00:00"],
+    ["C", "2024-01-01 10:00:05", "2024-01-06 10:00:00"],
+    ["D", "2024-01-01 10:00:09", "2024-01-04 10:00:00"],
+  ]);
+  await openCollection(app, undefined, 4);
+  assert.deepEqual(await noteTexts(app), ["A", "B", "C", "D"]);
+
+  // A note the page has not read: it only shows up when the notes are read again.
+  seedNotes(app, [["E", "2024-01-02 00:00:00"]]);
+  await chooseFromMenu(app, "View", "New to Old", 0);
+  assert.deepEqual(await noteTexts(app), ["D", "B", "C", "A"]);
+  await chooseFromMenu(app, "View", "Old to New", 1);
+  assert.deepEqual(await noteTexts(app), ["B", "D", "A", "C"]);
+  await chooseFromMenu(app, "View", "New to Old", 1);
+  assert.deepEqual(await noteTexts(app), ["C", "A", "D", "B"]);
+  await chooseFromMenu(app, "View", "New to Old", 0);
+  assert.deepEqual(await noteTexts(app), ["D", "B", "C", "A"]);
+  assert.equal((await selectorTexts(app)).view, "New to Old");
+  const file = await waitForSettings(
+    app,
+    (f) => f["collection-views-1"]?.viewModeId === 2,
+    "stored the new view",
+  );
+  assert.deepEqual(file["collection-views-1"], view({ viewCategoryId: 1, viewModeId: 2 }));
+
+  await app.close();
+  const again = new VellixApp(app.home);
+  apps.push(again);
+  await again.start();
+  await again.browser.waitUntil(() => again.browser.execute(() => !!window.__vellixTestHooks));
+  await openCollection(again, undefined, 5);
+  assert.equal((await selectorTexts(again)).view, "New to Old");
+  assert.equal((await noteTexts(again))[0], "E");
+});
+
+test("Read-Only: notes are not editable, there is no append input, and the selection is cleared", async () => {
+  const app = await launch(apps, { "page-width": 600 });
+  seedNotes(app, [
+    ["One", "2024-01-01 10:00:00"],
+    ["Two", "2024-01-01 10:00:01"],
+    ["Three", "2024-01-01 10:00:02"],
+  ]);
+  await openCollection(app, undefined, 3);
+  await waitFor(
+    app,
+    () => app.browser.execute(() => getComputedStyle(document.querySelector(".noteCollection")).maxWidth === "600px"),
+    "the page width setting",
+  );
+
+  await ctrlClick(app, await note(app, 0));
+  await ctrlClick(app, await note(app, 2));
+  const selected = () =>
+    app.browser.execute(() =>
+      [...document.querySelectorAll(".noteContent")].map((n) => n.classList.contains("noteSelected")),
+    );
+  assert.deepEqual(await selected(), [true, false, true]);
+
+  await chooseFromMenu(app, "Edit mode", "Read-Only");
+  assert.deepEqual(await selected(), [false, false, false]);
+  assert.equal((await selectorTexts(app)).mode, "Read-Only");
+  assert.equal(await app.browser.$(".appendInput").isExisting(), false);
+  assert.deepEqual(
+    await app.browser.execute(() => [...document.querySelectorAll(".noteContent")].map((n) => n.isContentEditable)),
+    [false, false, false],
+  );
+  await waitForSettings(app, (f) => f["collection-views-1"]?.editModeId === 3, "stored Read-Only");
+
+  await chooseFromMenu(app, "Edit mode", "Append");
+  await waitFor(app, async () => (await focused(app)) === "append", "the append input to take the focus");
+});
+
+/** Opens the collection's rename dialog and gives its name field. */
+async function openRenameDialog(app) {
+  await app.browser.$('button[aria-label="Options"]').click();
+  await chooseMenuItem(app, "Rename Collection");
+  const field = await app.browser.$('[role="dialog"] input');
+  await field.waitForExist();
+  return field;
+}
+
+async function chooseMenuItem(app, label) {
+  for (const item of await app.browser.$$('[role="menuitem"]')) {
+    if ((await item.getText()).trim() === label) return item.click();
+  }
+  assert.fail(`no menu entry "${label}"`);
+}
+
+const dialogShown = (app) => app.browser.$('[role="dialog"]').isExisting();
+const errorLine = (app) => app.browser.$('[role="dialog"] .errorLine').getText();
+
+test("renaming the collection: the rules of the name field, then the new name in the database and title", async () => {
+  const app = await launch(apps);
+  runSql(app, "INSERT INTO collections (name) VALUES ('Work');");
+  await openCollection(app);
+
+  let field = await openRenameDialog(app);
+  assert.equal(await app.browser.$('[role="dialog"] h2').getText(), "Rename Collection:");
+  assert.equal(await field.getValue(), "Vellix");
+  assert.equal(await field.isFocused(), true);
+  // The collection's own name is not taken.
+  await app.browser.keys(["Enter"]);
+  await waitFor(app, async () => !(await dialogShown(app)), "the dialog to close");
+  assert.deepEqual(app.sql("SELECT name FROM collections ORDER BY id"), [{ name: "Vellix" }, { name: "Work" }]);
+
+  field = await openRenameDialog(app);
+  for (const [name, error] of [
+    ["Work", "A collection with this name already exists."],
+    ["", "Collection requires a name."],
+    ["x".repeat(31), "Collection name cannot exceed 30 characters."],
+    ["work", ""],
+  ]) {
+    await field.setValue(name === "" ? "x" : name);
+    if (name === "") await app.browser.keys(["Backspace"]);
+    assert.equal(await errorLine(app), error, `name "${name}"`);
+  }
+  await field.setValue("x".repeat(31));
+  await app.browser.$('[role="dialog"] button.renameButton').click();
+  assert.equal(await dialogShown(app), true);
+  assert.equal(app.sql("SELECT name FROM collections WHERE id = 1")[0].name, "Vellix");
+
+  await field.setValue("y".repeat(30));
+  await app.browser.$('[role="dialog"] button.renameButton').click();
+  await waitForRows(app, "SELECT name FROM collections WHERE id = 1", ([row]) => row.name === "y".repeat(30), "the 30-character name");
+  await waitFor(app, async () => (await pageTitle(app)) === "y".repeat(30), "the new title");
+
+  // Escape closes without renaming.
+  field = await openRenameDialog(app);
+  await field.setValue("Not this");
+  await app.browser.keys(["Escape"]);
+  await waitFor(app, async () => !(await dialogShown(app)), "the dialog to close");
+  assert.equal(app.sql("SELECT name FROM collections WHERE id = 1")[0].name, "y".repeat(30));
+});
+
+test("deleting the collection asks first, removes it with its notes and goes home; another opens in place", async () => {
+  const app = await launch(apps);
+  runSql(app, "INSERT INTO collections (id, name) VALUES (2, 'Doomed');");
+  seedNotes(app, [["Kept", "2024-01-01 10:00:00"]]);
+  seedNotes(app, [["Gone", "2024-01-01 10:00:00"]], 2);
+  await openCollection(app, undefined, 1);
+  await openCollection(app, { id: 2, name: "Doomed" }, 1);
+  assert.deepEqual(await noteTexts(app), ["Gone"]);
+  assert.equal(await pageTitle(app), "Doomed");
+
+  const openDelete = async () => {
+    await app.browser.$('button[aria-label="Options"]').click();
+    await chooseMenuItem(app, "Delete Collection");
+    await app.browser.$('[role="dialog"]').waitForExist();
+  };
+  await openDelete();
+  assert.equal(await app.browser.$('[role="dialog"] h2').getText(), 'Are you sure you want to delete collection "Doomed"?');
+  assert.match(await app.browser.$('[role="dialog"]').getText(), /This action cannot be reversed\./);
+  await app.browser.$('[role="dialog"] button[aria-label="Close"]').click();
+  assert.equal(await dialogShown(app), false);
+  assert.equal(app.sql("SELECT COUNT(*) AS n FROM collections WHERE id = 2")[0].n, 1);
+
+  await openDelete();
+  await app.browser.$('[role="dialog"] button.deleteButton').click();
+  await waitFor(app, () => app.browser.execute(() => location.pathname === "/"), "the home page");
+  assert.deepEqual(app.sql("SELECT id FROM collections ORDER BY id"), [{ id: 1 }]);
+  assert.deepEqual(app.sql("SELECT content FROM notes"), [{ content: "Kept" }]);
+  assert.ok("collection-views-2" in app.settings());
+});
+
+test("screenshots of each mode in both colour sets", async () => {
+  for (const dark of [true, false]) {
+    const app = await launch(apps, { "color-mode": dark });
+    seedNotes(app, [
+      ["Pack the <b>tent</b> and the stove", "2024-01-01 10:00:00"],
+      ["Book the ferry for Friday morning, and ask whether bicycles travel free on the early crossing", "2024-01-01 10:00:01"],
+      ["Call <i>Anna</i> about the keys", "2024-01-01 10:00:02"],
+    ]);
+    await openCollection(app, undefined, 3);
+    const shade = dark ? "dark" : "light";
+    for (const [mode, colour] of [
+      ["Append", "rgb(52, 190, 123)"],
+      ["Free-Edit", "rgb(52, 190, 123)"],
+      ["Read-Only", "rgb(223, 126, 121)"],
+    ]) {
+      await chooseFromMenu(app, "Edit mode", mode);
+      if (mode === "Free-Edit") await (await note(app, 1)).click();
+      const shown = await app.browser.execute(
+        () => getComputedStyle(document.querySelector('button[aria-label="Edit mode"] .selectorText')).color,
+      );
+      assert.equal(shown, colour, mode);
+      await app.screenshot(`/tmp/vellix-shots/collection-${mode.toLowerCase()}-${shade}.png`);
+    }
+    await app.browser.$('button[aria-label="View"]').click();
+    await app.screenshot(`/tmp/vellix-shots/collection-view-menu-${shade}.png`);
+  }
+});

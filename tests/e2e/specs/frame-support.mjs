@@ -1,0 +1,145 @@
+// What the specs of the frame and the simple pages share: starting the program with its test
+// hooks, calling the data layer in the page, and waiting for what the user would see.
+import assert from "node:assert/strict";
+import { setTimeout as sleep } from "node:timers/promises";
+import { VellixApp } from "../harness/vellix-app.mjs";
+
+/**
+ * Starts the program (on a settings file holding `settings` when given, in the folders of `home`
+ * when given) and waits until the page exposes its test hooks.
+ */
+export async function launch({ settings, home } = {}) {
+  const app = new VellixApp(home);
+  if (settings) app.writeSettings(settings);
+  await app.start();
+  await app.browser.waitUntil(() => app.browser.execute(() => !!window.__vellixTestHooks), {
+    timeout: 20000,
+    timeoutMsg: "the page did not expose its test hooks",
+  });
+  return app;
+}
+
+/** Runs data operation `name` in the page and gives its result; fails the test when it rejects. */
+export async function data(app, name, ...args) {
+  const outcome = await app.browser.executeAsync(
+    (name, args, done) => {
+      Promise.resolve()
+        .then(() => window.__vellixTestHooks.data[name](...args))
+        .then(
+          (ok) => done({ json: JSON.stringify(ok ?? null) }),
+          (reason) => done({ rejected: reason instanceof Error ? reason.message : String(reason) }),
+        );
+    },
+    name,
+    args,
+  );
+  assert.ok(!("rejected" in outcome), `${name} failed: ${outcome.rejected}`);
+  return JSON.parse(outcome.json);
+}
+
+/** Runs a statement on notes.db through the page's SQL bridge, values bound. */
+export async function execute(app, query, values = []) {
+  const answer = await app.invoke("plugin:sql|execute", { db: "sqlite:notes.db", query, values });
+  assert.ok("ok" in answer, `${query} failed: ${answer.rejected}`);
+  return answer.ok;
+}
+
+/** The value a shared store of the page holds now. */
+export function storeValue(app, name) {
+  return app.browser.executeAsync((name, done) => {
+    const unsubscribe = window.__vellixTestHooks.state[name].subscribe((value) => done({ value }));
+    unsubscribe();
+  }, name).then((answer) => answer.value);
+}
+
+/** Shows `path` through the page's router, as a link inside the program would. */
+export async function goTo(app, path) {
+  await app.browser.execute((path) => window.__vellixTestHooks.state.navigate(path), path);
+  await waitForPage(app, pageOf(path));
+}
+
+function pageOf(path) {
+  return { "/": "home", "/quicknote": "quicknote", "/settings": "settings", "/collection": "collection" }[path];
+}
+
+/** Waits until the page with this data-page name is shown. */
+export async function waitForPage(app, page) {
+  await app.browser.waitUntil(
+    () => app.browser.execute((page) => !!document.querySelector(`[data-page="${page}"]`), page),
+    { timeout: 10000, timeoutMsg: `the page "${page}" was not shown` },
+  );
+}
+
+/** The text of the first element matching `selector`, white space collapsed; null when absent. */
+export function textOf(app, selector) {
+  return app.browser.execute(
+    (selector) => document.querySelector(selector)?.textContent.replace(/\s+/g, " ").trim() ?? null,
+    selector,
+  );
+}
+
+/** The collapsed texts of every element matching `selector`. */
+export function textsOf(app, selector) {
+  return app.browser.execute(
+    (selector) =>
+      [...document.querySelectorAll(selector)].map((e) => e.textContent.replace(/\s+/g, " ").trim()),
+    selector,
+  );
+}
+
+/** Polls `read` until `check` accepts its value; gives the value, or fails with the last one. */
+export async function eventually(read, check, what, timeout = 10000) {
+  const end = Date.now() + timeout;
+  let value;
+  while (Date.now() < end) {
+    value = await read();
+    if (check(value)) return value;
+    await sleep(50);
+  }
+  assert.fail(`${what}: last seen ${JSON.stringify(value)}`);
+}
+
+/** Waits until the element matching `selector` shows exactly `text`. */
+export function waitForText(app, selector, text) {
+  return eventually(() => textOf(app, selector), (t) => t === text, `${selector} never showed "${text}"`);
+}
+
+/** Clicks the element matching `selector` (a WebdriverIO selector). */
+export async function click(app, selector) {
+  const element = await app.browser.$(selector);
+  await element.waitForClickable({ timeout: 10000 });
+  await element.click();
+}
+
+/** Clicks the first element matching the CSS `selector` whose collapsed text is `text`. */
+export async function clickText(app, selector, text) {
+  const element = await eventually(
+    async () => {
+      for (const candidate of await app.browser.$$(selector)) {
+        if ((await candidate.getText()).replace(/\s+/g, " ").trim() === text) return candidate;
+      }
+      return null;
+    },
+    (found) => found !== null,
+    `no ${selector} shows "${text}"`,
+  );
+  await element.click();
+}
+
+/** Whether an element matching `selector` exists now. */
+export function exists(app, selector) {
+  return app.browser.execute((selector) => !!document.querySelector(selector), selector);
+}
+
+/** The current page path. */
+export function currentPath(app) {
+  return app.browser.execute(() => location.pathname);
+}
+
+/** Whether the element with the keyboard focus matches `selector`. */
+export function hasFocus(app, selector) {
+  return app.browser.execute((selector) => !!document.activeElement?.matches(selector), selector);
+}
+
+/** Lets the page settle a moment: for checks that something did not happen. */
+export const settle = (ms = 400) => sleep(ms);

@@ -1,0 +1,253 @@
+// The title bar: its parts, the File menu, the keyboard shortcuts, the window buttons and the
+// error page below it.
+import { test, after, before, describe } from "node:test";
+import assert from "node:assert/strict";
+import { Key } from "webdriverio";
+import {
+  click,
+  clickText,
+  currentPath,
+  eventually,
+  exists,
+  goTo,
+  launch,
+  settle,
+  textOf,
+  textsOf,
+  waitForPage,
+  waitForText,
+} from "./frame-support.mjs";
+
+let app;
+before(async () => {
+  app = await launch();
+});
+after(async () => app?.close({ remove: true }));
+
+const manage = async (type) =>
+  (await app.core("Window", { cmd: "manage", data: { label: "main", cmd: { type } } })).ok;
+
+const dialogs = () =>
+  app.browser.execute(() =>
+    [...document.querySelectorAll('[role="dialog"]')].map((d) => d.getAttribute("aria-label")),
+  );
+
+async function closeDialogs() {
+  for (const label of await dialogs()) {
+    await click(app, `[role="dialog"][aria-label="${label}"] button[aria-label="Close"]`);
+  }
+  await eventually(dialogs, (d) => d.length === 0, "a dialog stayed open");
+}
+
+describe("the bar", () => {
+  test("shows the logo link, File, the back arrow, the page title and the window buttons", async () => {
+    await goTo(app, "/");
+    const bar = await app.browser.execute(() => {
+      const header = document.querySelector("header");
+      const button = (id) => {
+        const b = document.getElementById(id);
+        const img = b?.querySelector("img");
+        return b && img ? { inBar: header.contains(b), alt: img.alt, src: new URL(img.src).pathname } : null;
+      };
+      const logo = header.querySelector("a img");
+      const back = [...header.querySelectorAll("button")].find((b) => b.textContent.trim() === "←");
+      const title = [...header.querySelectorAll("span")].find((s) => s.textContent === "Home");
+      return {
+        dragRegion: header.hasAttribute("data-vellix-drag-region"),
+        logo: { alt: logo?.alt, src: logo && new URL(logo.src).pathname, href: logo?.closest("a").getAttribute("href") },
+        file: [...header.querySelectorAll("button")].some((b) => b.textContent.trim() === "File"),
+        backTooltip: back?.title,
+        titleStyle: title && getComputedStyle(title).fontStyle,
+        mode: document.documentElement.getAttribute("color-mode"),
+        buttons: ["titlebar-minimize", "titlebar-maximize", "titlebar-close"].map(button),
+      };
+    });
+    const set = bar.mode === "dark" ? "dark_window_btns" : "light_window_btns";
+    assert.deepEqual(bar, {
+      dragRegion: true,
+      logo: { alt: "Logo", src: "/logo.png", href: "/" },
+      file: true,
+      backTooltip: "Alt+←",
+      titleStyle: "italic",
+      mode: bar.mode,
+      buttons: [
+        { inBar: true, alt: "minimize", src: `/img/${set}/mdi_window-minimize.svg` },
+        { inBar: true, alt: "maximize", src: `/img/${set}/mdi_window-maximize.svg` },
+        { inBar: true, alt: "close", src: `/img/${set}/mdi_close.svg` },
+      ],
+    });
+  });
+
+  test("the title follows the page, the back arrow returns and the logo leads home", async () => {
+    await goTo(app, "/");
+    await goTo(app, "/settings");
+    await waitForText(app, "header .title", "Settings");
+    await click(app, "button.back");
+    await waitForPage(app, "home");
+    await waitForText(app, "header .title", "Home");
+    await goTo(app, "/quicknote");
+    await waitForText(app, "header .title", "Quick Note");
+    await click(app, 'header a[href="/"]');
+    await waitForPage(app, "home");
+  });
+
+  test("the icon font is served from the program and draws its glyphs", async () => {
+    await goTo(app, "/");
+    const font = await app.browser.executeAsync((done) => {
+      document.fonts.ready.then(() =>
+        done({
+          loaded: document.fonts.check('16px "bootstrap-icons"'),
+          family: getComputedStyle(document.querySelector(".bi"), "::before").fontFamily,
+        }),
+      );
+    });
+    assert.equal(font.loaded, true);
+    assert.match(font.family, /bootstrap-icons/);
+  });
+});
+
+describe("the File menu", () => {
+  test("lists its six options with their shortcut texts", async () => {
+    await goTo(app, "/");
+    await click(app, "button.fileButton");
+    const options = await app.browser.execute(() =>
+      [...document.querySelectorAll('[role="menuitem"]')].map((o) =>
+        [...o.querySelectorAll("span")].map((s) => s.textContent),
+      ),
+    );
+    assert.deepEqual(options, [
+      ["Quick Note", "Ctrl+N"],
+      ["New Collection"],
+      ["Import", "Ctrl+I"],
+      ["Export As...", "Ctrl+E"],
+      ["Settings", "Ctrl+,"],
+      ["Exit"],
+    ]);
+    await click(app, "button.fileButton");
+    await eventually(() => exists(app, '[role="menu"]'), (shown) => !shown, "a second click on File left the menu open");
+  });
+
+  test("a click on a window button while the menu is open only closes the menu", async () => {
+    await goTo(app, "/");
+    assert.equal(await manage("isMaximized"), false);
+    await click(app, "button.fileButton");
+    await click(app, "#titlebar-maximize");
+    await eventually(() => exists(app, '[role="menu"]'), (shown) => !shown, "the menu stayed open");
+    await settle();
+    assert.equal(await manage("isMaximized"), false);
+    assert.equal(await manage("isVisible"), true);
+  });
+
+  test("a click elsewhere on the page closes the menu and presses nothing", async () => {
+    await goTo(app, "/");
+    await click(app, "button.fileButton");
+    await click(app, "a.quickNote");
+    await eventually(() => exists(app, '[role="menu"]'), (shown) => !shown, "the menu stayed open");
+    await settle();
+    assert.equal(await currentPath(app), "/");
+  });
+
+  test("Quick Note and Settings show their pages", async () => {
+    await goTo(app, "/");
+    for (const [option, page] of [
+      ["Quick Note", "quicknote"],
+      ["Settings", "settings"],
+    ]) {
+      await click(app, "button.fileButton");
+      await clickText(app, '[role="menuitem"] span:first-child', option);
+      await waitForPage(app, page);
+      assert.equal(await exists(app, '[role="menu"]'), false);
+    }
+  });
+
+  test("Import, Export As... and New Collection show one dialog and hide the others", async () => {
+    await goTo(app, "/");
+    const choose = async (option) => {
+      await click(app, "button.fileButton");
+      await clickText(app, '[role="menuitem"] span:first-child', option);
+    };
+    await choose("Export As...");
+    await eventually(dialogs, (d) => d.join() === "Export As...", "Export was not shown");
+    await choose("Import");
+    await eventually(dialogs, (d) => d.join() === "Import", "Import did not replace Export");
+    await choose("New Collection");
+    await eventually(dialogs, (d) => d.join() === "Import,Create Collection:", "Create Collection was not added");
+    await choose("Export As...");
+    await eventually(dialogs, (d) => d.join() === "Export As...", "Export did not replace both");
+    await closeDialogs();
+  });
+});
+
+describe("the keyboard shortcuts", () => {
+  test("Ctrl+N shows the quick-note page and Ctrl+, the settings page", async () => {
+    await goTo(app, "/");
+    await app.browser.keys([Key.Ctrl, "n"]);
+    await waitForPage(app, "quicknote");
+    await app.browser.keys([Key.Ctrl, ","]);
+    await waitForPage(app, "settings");
+  });
+
+  test("Ctrl+I and Ctrl+E show their dialogs, also with Shift held", async () => {
+    await goTo(app, "/settings");
+    for (const [keys, label] of [
+      [[Key.Ctrl, "i"], "Import"],
+      [[Key.Ctrl, "e"], "Export As..."],
+      [[Key.Ctrl, Key.Shift, "e"], "Export As..."],
+      [[Key.Ctrl, Key.Shift, "i"], "Import"],
+    ]) {
+      await app.browser.keys(keys);
+      await eventually(dialogs, (d) => d.join() === label, `${keys.join("+")} did not show ${label}`);
+      await closeDialogs();
+    }
+  });
+
+  test("a shortcut closes no other dialog", async () => {
+    await goTo(app, "/");
+    await app.browser.keys([Key.Ctrl, "i"]);
+    await app.browser.keys([Key.Ctrl, "e"]);
+    await eventually(dialogs, (d) => d.length === 2, "both dialogs were not shown");
+    await closeDialogs();
+  });
+
+  test("keys without Ctrl are no shortcuts", async () => {
+    await goTo(app, "/");
+    await app.browser.keys(["e", "n", ","]);
+    await settle();
+    assert.deepEqual(await dialogs(), []);
+    assert.equal(await currentPath(app), "/");
+  });
+});
+
+describe("the dialog frames", () => {
+  test("close on their close button, on Escape and on a click outside", async () => {
+    await goTo(app, "/");
+    await app.browser.keys([Key.Ctrl, "e"]);
+    await eventually(dialogs, (d) => d.length === 1, "Export was not shown");
+    assert.equal(await textOf(app, '[role="dialog"] h2'), "Export As...");
+    await click(app, '[role="dialog"] button[aria-label="Close"]');
+    await eventually(dialogs, (d) => d.length === 0, "the close button did not close it");
+
+    await app.browser.keys([Key.Ctrl, "i"]);
+    await eventually(dialogs, (d) => d.length === 1, "Import was not shown");
+    await click(app, "a.quickNote");
+    await eventually(dialogs, (d) => d.length === 0, "a click outside did not close it");
+    await settle();
+    assert.equal(await currentPath(app), "/", "the closing click also pressed the link");
+  });
+});
+
+test("a path that names no page shows 404 and Not Found below the title bar", async () => {
+  await app.browser.url("vellix://localhost/nowhere");
+  await waitForPage(app, "error");
+  const shown = await app.browser.execute(() => {
+    const header = document.querySelector("header");
+    const error = document.querySelector('[data-page="error"]');
+    return {
+      heading: error.querySelector("h1").textContent,
+      message: error.querySelector("p").textContent,
+      below: header.getBoundingClientRect().bottom <= error.getBoundingClientRect().top,
+    };
+  });
+  assert.deepEqual(shown, { heading: "404", message: "Not Found", below: true });
+  assert.deepEqual(await textsOf(app, "header .title"), ["Not Found"]);
+});
