@@ -1,8 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import { noteKeyAction, suppressesDefault } from './note-keys';
 
-const press = (key: string, modifiers: { ctrl?: boolean; shift?: boolean } = {}) => ({
+const press = (
+  key: string,
+  modifiers: { ctrl?: boolean; shift?: boolean; code?: string } = {},
+) => ({
   key,
+  code: modifiers.code ?? key,
   ctrlKey: modifiers.ctrl ?? false,
   shiftKey: modifiers.shift ?? false,
 });
@@ -21,6 +25,11 @@ describe('noteKeyAction', () => {
     ['Ctrl+Shift+Delete', press('Delete', { ctrl: true, shift: true }), 'delete'],
     ['Tab', press('Tab'), 'indent'],
     ['Shift+Tab', press('Tab', { shift: true }), 'outdent'],
+    [
+      'Shift+Tab as WebKitGTK names it',
+      press('Unidentified', { shift: true, code: 'Tab' }),
+      'outdent',
+    ],
     ['Ctrl+ArrowRight', press('ArrowRight', { ctrl: true }), 'indent'],
     ['Ctrl+ArrowLeft', press('ArrowLeft', { ctrl: true }), 'outdent'],
     ['Ctrl+a', press('a', { ctrl: true }), 'selectText'],
@@ -36,6 +45,7 @@ describe('noteKeyAction', () => {
     ['a', press('a')],
     ['Ctrl+b', press('b', { ctrl: true })],
     ['Escape', press('Escape')],
+    ['an unidentified key', press('Unidentified', { code: 'IntlRo' })],
   ])('leaves %s to the text', (_name, event) => {
     expect(noteKeyAction(event)).toBeNull();
   });

@@ -11,14 +11,24 @@ export type NoteKeyAction =
   | 'outdent'
   | 'selectText';
 
-type KeyPress = Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'shiftKey'>;
+type KeyPress = Pick<KeyboardEvent, 'key' | 'code' | 'ctrlKey' | 'shiftKey'>;
+
+/**
+ * The key's name. WebKitGTK names Shift+Tab "Unidentified" (the keyboard sends ISO_Left_Tab), so
+ * the Tab key is told by its code there.
+ */
+function keyName({ key, code }: Pick<KeyPress, 'key' | 'code'>): string {
+  return key === 'Unidentified' && code === 'Tab' ? 'Tab' : key;
+}
 
 /**
  * The action of a key press, or null for a key that edits text as usual. Enter never breaks a
  * line, the up and down arrows never move the caret inside a note, and Delete removes the whole
  * note.
  */
-export function noteKeyAction({ key, ctrlKey, shiftKey }: KeyPress): NoteKeyAction | null {
+export function noteKeyAction(press: KeyPress): NoteKeyAction | null {
+  const { ctrlKey, shiftKey } = press;
+  const key = keyName(press);
   switch (key) {
     case 'Enter':
       // Ctrl+Enter and Shift+Enter belong to the note's holder (selection).

@@ -108,7 +108,9 @@ export async function chooseFromMenu(app, selectorName, entryText, nth = 0) {
   await app.browser.$(`button[aria-label="${selectorName}"]`).click();
   const entries = await app.browser.$$(`[role="menu"] [role="menuitem"]`);
   const matching = [];
-  for (const entry of entries) if ((await entry.getText()).trim() === entryText) matching.push(entry);
+  for (const entry of entries) {
+    if ((await entry.getProperty("textContent")).trim() === entryText) matching.push(entry);
+  }
   assert.ok(matching[nth], `the ${selectorName} menu has no "${entryText}"`);
   await matching[nth].click();
 }
@@ -145,4 +147,25 @@ export async function ctrlClick(app, element) {
   const key = app.browser.action("key").down("\uE009").pause(20).pause(20).pause(20).up("\uE009");
   const pointer = app.browser.action("pointer").move({ origin: element }).down().up().pause(20);
   await app.browser.actions([key, pointer]);
+}
+
+/** Types `value` key by key where the focus is (a key sequence for each character in turn). */
+export async function typeText(app, value) {
+  const keys = app.browser.action("key");
+  for (const character of value) keys.down(character).up(character);
+  await keys.perform();
+}
+
+/** Puts the caret at the end of note `index` and types `value` there. */
+export async function typeAtEnd(app, index, value) {
+  await (await note(app, index)).click();
+  await app.browser.keys(["Control", "End"]);
+  await typeText(app, value);
+}
+
+/** Saves a screenshot once the page has painted its latest state. */
+export async function screenshot(app, path) {
+  await app.browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
+  await sleep(150);
+  await app.screenshot(path);
 }

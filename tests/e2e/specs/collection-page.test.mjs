@@ -9,11 +9,13 @@ import {
   chooseFromMenu,
   ctrlClick,
   focused,
+  hook,
   launch,
   note,
   noteTexts,
   openCollection,
   runSql,
+  screenshot,
   seedNotes,
   selectorTexts,
   view,
@@ -90,8 +92,9 @@ test("the date orders re-sort the held notes without reading them again; reopeni
   assert.deepEqual(await noteTexts(app), ["B", "D", "A", "C"]);
   await chooseFromMenu(app, "View", "New to Old", 1);
   assert.deepEqual(await noteTexts(app), ["C", "A", "D", "B"]);
+  // B and C tie again; each re-sort keeps the order they have now, C before B.
   await chooseFromMenu(app, "View", "New to Old", 0);
-  assert.deepEqual(await noteTexts(app), ["D", "B", "C", "A"]);
+  assert.deepEqual(await noteTexts(app), ["D", "C", "B", "A"]);
   assert.equal((await selectorTexts(app)).view, "New to Old");
   const file = await waitForSettings(
     app,
@@ -100,6 +103,8 @@ test("the date orders re-sort the held notes without reading them again; reopeni
   );
   assert.deepEqual(file["collection-views-1"], view({ viewCategoryId: 1, viewModeId: 2 }));
 
+  // The same folders again: this app's own close would remove them, so the next one does.
+  apps.splice(apps.indexOf(app), 1);
   await app.close();
   const again = new VellixApp(app.home);
   apps.push(again);
@@ -146,20 +151,12 @@ test("Read-Only: notes are not editable, there is no append input, and the selec
   await waitFor(app, async () => (await focused(app)) === "append", "the append input to take the focus");
 });
 
-/** Opens the collection's rename dialog and gives its name field. */
-async function openRenameDialog(app) {
-  await app.browser.$('button[aria-label="Options"]').click();
-  await chooseMenuItem(app, "Rename Collection");
+/** Opens a rename dialog from the options menu and gives its name field. */
+async function openRenameDialog(app, entry = "Rename Collection") {
+  await chooseFromMenu(app, "Options", entry);
   const field = await app.browser.$('[role="dialog"] input');
   await field.waitForExist();
   return field;
-}
-
-async function chooseMenuItem(app, label) {
-  for (const item of await app.browser.$$('[role="menuitem"]')) {
-    if ((await item.getText()).trim() === label) return item.click();
-  }
-  assert.fail(`no menu entry "${label}"`);
 }
 
 const dialogShown = (app) => app.browser.$('[role="dialog"]').isExisting();
@@ -219,8 +216,7 @@ test("deleting the collection asks first, removes it with its notes and goes hom
   assert.equal(await pageTitle(app), "Doomed");
 
   const openDelete = async () => {
-    await app.browser.$('button[aria-label="Options"]').click();
-    await chooseMenuItem(app, "Delete Collection");
+    await chooseFromMenu(app, "Options", "Delete Collection");
     await app.browser.$('[role="dialog"]').waitForExist();
   };
   await openDelete();
@@ -236,6 +232,37 @@ test("deleting the collection asks first, removes it with its notes and goes hom
   assert.deepEqual(app.sql("SELECT id FROM collections ORDER BY id"), [{ id: 1 }]);
   assert.deepEqual(app.sql("SELECT content FROM notes"), [{ content: "Kept" }]);
   assert.ok("collection-views-2" in app.settings());
+});
+
+test("a shown positional is renamed and deleted (with its notes) from the options menu", { todo: "positional management is still being built" }, async () => {
+  const app = await launch(apps);
+  runSql(
+    app,
+    `INSERT INTO collections (id, name) VALUES (2, 'Other');
+     INSERT INTO positionals (id, name, collection_id) VALUES (5, 'Plan', 1), (6, 'Taken', 2);
+     INSERT INTO notes (id, content, collection_id) VALUES (1, 'placed', 1), (2, 'loose', 1);
+     INSERT INTO positioned_notes VALUES (5, 1, 0, 0);`,
+  );
+  await hook(app, "settings", "setCollectionView", view({ viewCategoryId: 3, viewModeId: 5 }));
+  await openCollection(app, undefined, 1);
+  assert.equal((await selectorTexts(app)).view, "Plan");
+
+  const field = await openRenameDialog(app, "Rename Positional");
+  assert.equal(await app.browser.$('[role="dialog"] h2').getText(), "Rename Positional:");
+  await field.setValue("Taken");
+  assert.equal(await errorLine(app), "A positional with this name already exists.");
+  await field.setValue("Route");
+  await app.browser.keys(["Enter"]);
+  await waitFor(app, async () => (await selectorTexts(app)).view === "Route", "the new name");
+  assert.equal(app.sql("SELECT name FROM positionals WHERE id = 5")[0].name, "Route");
+
+  await chooseFromMenu(app, "Options", "Delete Positional");
+  assert.equal(await app.browser.$('[role="dialog"] h2').getText(), 'Are you sure you want to delete positional "Route"?');
+  await app.browser.$('[role="dialog"] button.deleteButton').click();
+  await waitFor(app, async () => (await selectorTexts(app)).view === "Old to New", "the first date order");
+  assert.deepEqual(await noteTexts(app), ["loose"]);
+  assert.deepEqual(app.sql("SELECT id FROM positionals"), [{ id: 6 }]);
+  await waitForSettings(app, (f) => f["collection-views-1"]?.viewCategoryId === 0, "stored the ids 0 and 0");
 });
 
 test("screenshots of each mode in both colour sets", async () => {
@@ -259,9 +286,9 @@ test("screenshots of each mode in both colour sets", async () => {
         () => getComputedStyle(document.querySelector('button[aria-label="Edit mode"] .selectorText')).color,
       );
       assert.equal(shown, colour, mode);
-      await app.screenshot(`/tmp/vellix-shots/collection-${mode.toLowerCase()}-${shade}.png`);
+      await screenshot(app, `/tmp/vellix-shots/collection-${mode.toLowerCase()}-${shade}.png`);
     }
     await app.browser.$('button[aria-label="View"]').click();
-    await app.screenshot(`/tmp/vellix-shots/collection-view-menu-${shade}.png`);
+    await screenshot(app, `/tmp/vellix-shots/collection-view-menu-${shade}.png`);
   }
 });

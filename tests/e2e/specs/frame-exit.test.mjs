@@ -12,7 +12,8 @@ test('File > "Exit" ends the program with status 1', async () => {
   const app = await launch();
   apps.push(app);
   await click(app, "button.fileButton");
-  await clickText(app, '[role="menuitem"] span:first-child', "Exit");
+  // The program ends while the click is answered, so the driver may report a lost session.
+  await clickText(app, '[role="menuitem"] span:first-child', "Exit").catch(() => undefined);
   assert.equal(await app.exitStatus(), 1);
 });
 

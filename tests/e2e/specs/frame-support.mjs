@@ -126,6 +126,16 @@ export async function clickText(app, selector, text) {
   await element.click();
 }
 
+/**
+ * Presses each key of `keys` (a text, or an array of key values) in turn, as typing does.
+ * (`browser.keys` presses all its keys together, as a chord, so a repeated key would count once.)
+ */
+export async function typeKeys(app, keys) {
+  const action = app.browser.action("key");
+  for (const key of keys) action.down(key).up(key);
+  await action.perform();
+}
+
 /** Whether an element matching `selector` exists now. */
 export function exists(app, selector) {
   return app.browser.execute((selector) => !!document.querySelector(selector), selector);

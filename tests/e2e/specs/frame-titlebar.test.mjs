@@ -32,10 +32,9 @@ const dialogs = () =>
     [...document.querySelectorAll('[role="dialog"]')].map((d) => d.getAttribute("aria-label")),
   );
 
+/** Closes every open dialog with one click outside them (on the page, below the bar). */
 async function closeDialogs() {
-  for (const label of await dialogs()) {
-    await click(app, `[role="dialog"][aria-label="${label}"] button[aria-label="Close"]`);
-  }
+  await app.browser.execute(() => document.querySelector("main").click());
   await eventually(dialogs, (d) => d.length === 0, "a dialog stayed open");
 }
 
@@ -49,12 +48,12 @@ describe("the bar", () => {
         const img = b?.querySelector("img");
         return b && img ? { inBar: header.contains(b), alt: img.alt, src: new URL(img.src).pathname } : null;
       };
-      const logo = header.querySelector("a img");
+      const logo = header.querySelector("button.logo img");
       const back = [...header.querySelectorAll("button")].find((b) => b.textContent.trim() === "←");
       const title = [...header.querySelectorAll("span")].find((s) => s.textContent === "Home");
       return {
         dragRegion: header.hasAttribute("data-vellix-drag-region"),
-        logo: { alt: logo?.alt, src: logo && new URL(logo.src).pathname, href: logo?.closest("a").getAttribute("href") },
+        logo: { alt: logo?.alt, src: logo && new URL(logo.src).pathname },
         file: [...header.querySelectorAll("button")].some((b) => b.textContent.trim() === "File"),
         backTooltip: back?.title,
         titleStyle: title && getComputedStyle(title).fontStyle,
@@ -65,7 +64,7 @@ describe("the bar", () => {
     const set = bar.mode === "dark" ? "dark_window_btns" : "light_window_btns";
     assert.deepEqual(bar, {
       dragRegion: true,
-      logo: { alt: "Logo", src: "/logo.png", href: "/" },
+      logo: { alt: "Logo", src: "/logo.png" },
       file: true,
       backTooltip: "Alt+←",
       titleStyle: "italic",
@@ -87,7 +86,7 @@ describe("the bar", () => {
     await waitForText(app, "header .title", "Home");
     await goTo(app, "/quicknote");
     await waitForText(app, "header .title", "Quick Note");
-    await click(app, 'header a[href="/"]');
+    await click(app, "button.logo");
     await waitForPage(app, "home");
   });
 
@@ -141,7 +140,7 @@ describe("the File menu", () => {
   test("a click elsewhere on the page closes the menu and presses nothing", async () => {
     await goTo(app, "/");
     await click(app, "button.fileButton");
-    await click(app, "a.quickNote");
+    await click(app, "button.quickNote");
     await eventually(() => exists(app, '[role="menu"]'), (shown) => !shown, "the menu stayed open");
     await settle();
     assert.equal(await currentPath(app), "/");
@@ -160,21 +159,32 @@ describe("the File menu", () => {
     }
   });
 
-  test("Import, Export As... and New Collection show one dialog and hide the others", async () => {
+  test("Import, Export As... and New Collection show their dialogs", async () => {
     await goTo(app, "/");
     const choose = async (option) => {
       await click(app, "button.fileButton");
       await clickText(app, '[role="menuitem"] span:first-child', option);
     };
-    await choose("Export As...");
-    await eventually(dialogs, (d) => d.join() === "Export As...", "Export was not shown");
-    await choose("Import");
-    await eventually(dialogs, (d) => d.join() === "Import", "Import did not replace Export");
-    await choose("New Collection");
-    await eventually(dialogs, (d) => d.join() === "Import,Create Collection:", "Create Collection was not added");
-    await choose("Export As...");
-    await eventually(dialogs, (d) => d.join() === "Export As...", "Export did not replace both");
-    await closeDialogs();
+    for (const [option, label] of [
+      ["Export As...", "Export As..."],
+      ["Import", "Import"],
+      ["New Collection", "Create Collection:"],
+    ]) {
+      await choose(option);
+      await eventually(dialogs, (d) => d.join() === label, `${option} did not show ${label}`);
+      assert.equal(await exists(app, '[role="menu"]'), false, "the menu stayed open");
+      await closeDialogs();
+    }
+  });
+
+  test("a click on File while a dialog is shown only closes the dialog", async () => {
+    await goTo(app, "/");
+    await app.browser.keys([Key.Ctrl, "e"]);
+    await eventually(dialogs, (d) => d.length === 1, "Export was not shown");
+    await click(app, "button.fileButton");
+    await eventually(dialogs, (d) => d.length === 0, "the dialog stayed open");
+    await settle();
+    assert.equal(await exists(app, '[role="menu"]'), false);
   });
 });
 
@@ -219,7 +229,7 @@ describe("the keyboard shortcuts", () => {
 });
 
 describe("the dialog frames", () => {
-  test("close on their close button, on Escape and on a click outside", async () => {
+  test("close on their close button and on a click outside", async () => {
     await goTo(app, "/");
     await app.browser.keys([Key.Ctrl, "e"]);
     await eventually(dialogs, (d) => d.length === 1, "Export was not shown");
@@ -229,7 +239,7 @@ describe("the dialog frames", () => {
 
     await app.browser.keys([Key.Ctrl, "i"]);
     await eventually(dialogs, (d) => d.length === 1, "Import was not shown");
-    await click(app, "a.quickNote");
+    await click(app, "button.quickNote");
     await eventually(dialogs, (d) => d.length === 0, "a click outside did not close it");
     await settle();
     assert.equal(await currentPath(app), "/", "the closing click also pressed the link");

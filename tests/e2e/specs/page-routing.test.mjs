@@ -21,7 +21,6 @@ test("each path shows its page without loading a new document", async () => {
     window.__sameDocument = true;
   });
   for (const [path, page] of [
-    ["/collection", "collection"],
     ["/quicknote", "quicknote"],
     ["/settings", "settings"],
     ["/themeeditor", "themeeditor"],
@@ -33,6 +32,9 @@ test("each path shows its page without loading a new document", async () => {
     }, path);
     await app.browser.waitUntil(async () => (await shown()).page === page, { timeout: 5000 });
   }
+  // The collection page shows the collection handed to it.
+  await app.browser.execute(() => window.__vellixTestHooks.state.openCollection({ id: 1, name: "Vellix" }));
+  await app.browser.waitUntil(async () => (await shown()).page === "collection", { timeout: 5000 });
   assert.equal(await app.browser.execute(() => window.__sameDocument), true);
 });
 
@@ -45,12 +47,16 @@ test("an unknown path shows the error page with 404 and Not Found", async () => 
   assert.match(page.text, /Not Found/);
 });
 
-test("a reload on /collection comes back to the collection page", async () => {
-  await app.browser.url("vellix://localhost/collection");
-  await app.waitForPage();
+test("a reload on /collection is served the shell and its router takes the path", async () => {
+  await app.browser.execute(() => window.__vellixTestHooks.state.openCollection({ id: 1, name: "Vellix" }));
+  await app.browser.waitUntil(async () => (await shown()).page === "collection", { timeout: 5000 });
   await app.browser.refresh();
   await app.waitForPage();
-  assert.deepEqual(await shown().then((p) => [p.path, p.page]), ["/collection", "collection"]);
+  // The shell came back (not the error page); a collection page with no collection handed to it
+  // after the reload returns home in place of itself.
+  const page = await shown();
+  assert.notEqual(page.page, "error");
+  assert.deepEqual([page.path, page.page], ["/", "home"]);
 });
 
 test("assets are served from the executable with their content types", async () => {

@@ -1,0 +1,227 @@
+// The note view in the real window, in Free-Edit mode: when edits are stored, what the keys of a
+// note do, deleting notes, markup that must never run, and edits that survive the window closing.
+import { test, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { setTimeout as sleep } from "node:timers/promises";
+import {
+  focused,
+  launch,
+  note,
+  noteTexts,
+  openCollection,
+  runSql,
+  seedNotes,
+  selectorTexts,
+  typeAtEnd,
+  typeText,
+  view,
+  waitFor,
+  waitForRows,
+} from "./collection-helpers.mjs";
+
+const apps = [];
+after(async () => {
+  for (const app of apps) await app.close({ remove: true });
+});
+
+const OLD = "2020-01-01 00:00:00";
+
+/** Starts in Free-Edit on collection 1 holding `notes` ([content, created_at] each). */
+async function freeEdit(notes) {
+  const app = await launch(apps, { "collection-views-1": view({ editModeId: 2 }) });
+  seedNotes(app, notes);
+  await openCollection(app, undefined, notes.length);
+  return app;
+}
+
+const rows = (app) => app.sql("SELECT id, content FROM notes ORDER BY id");
+
+/** Whether the caret is collapsed at the end of the focused note's text. */
+const caretAtEnd = (app) =>
+  app.browser.execute(() => {
+    const element = document.activeElement;
+    const selection = window.getSelection();
+    if (!element || !selection?.rangeCount || !selection.isCollapsed) return false;
+    const range = selection.getRangeAt(0);
+    const before = document.createRange();
+    before.selectNodeContents(element);
+    before.setEnd(range.endContainer, range.endOffset);
+    return before.toString().length === element.textContent.length;
+  });
+
+test("an edit is stored when the note is left, not while typing; every leave updates the modification time", async () => {
+  const app = await freeEdit([
+    ["Alpha", OLD],
+    ["Beta", "2020-01-01 00:00:01"],
+  ]);
+  await typeAtEnd(app, 0, " and more");
+  assert.equal(await focused(app), "note 0");
+  await sleep(300);
+  assert.deepEqual(app.sql("SELECT content, updated_at FROM notes WHERE id = 1"), [
+    { content: "Alpha", updated_at: OLD },
+  ]);
+
+  await app.browser.keys(["ArrowDown"]);
+  assert.equal(await focused(app), "note 1");
+  const [stored] = await waitForRows(app, "SELECT content, updated_at FROM notes WHERE id = 1", ([row]) => row.content !== "Alpha", "the edit");
+  assert.equal(stored.content, "Alpha and more");
+  assert.notEqual(stored.updated_at, OLD);
+
+  // Leaving the second note with its text unchanged still stamps it.
+  await app.browser.keys(["ArrowUp"]);
+  const [beta] = await waitForRows(app, "SELECT content, updated_at FROM notes WHERE id = 2", ([row]) => row.updated_at !== "2020-01-01 00:00:01", "a new time");
+  assert.equal(beta.content, "Beta");
+});
+
+test("Enter and the arrows move between notes, never inside one; Ctrl+arrows reorder; Enter on the last note goes to Append", async () => {
+  const app = await freeEdit([
+    ["A", "2024-01-01 10:00:00"],
+    ["B", "2024-01-01 10:00:01"],
+    ["C", "2024-01-01 10:00:02"],
+  ]);
+  await (await note(app, 0)).click();
+  assert.equal(await focused(app), "note 0");
+
+  await app.browser.keys(["ArrowUp"]);
+  assert.equal(await focused(app), "note 0");
+  await app.browser.keys(["Control", "ArrowUp"]);
+  assert.deepEqual(await noteTexts(app), ["A", "B", "C"]);
+
+  await app.browser.keys(["Enter"]);
+  assert.equal(await focused(app), "note 1");
+  assert.equal(await caretAtEnd(app), true);
+  await app.browser.keys(["ArrowUp"]);
+  assert.equal(await focused(app), "note 0");
+
+  await app.browser.keys(["Control", "ArrowDown"]);
+  await waitFor(app, async () => (await noteTexts(app)).join() === "B,A,C", "A to move down");
+  assert.equal(await focused(app), "note 1");
+  await app.browser.keys(["Control", "ArrowDown"]);
+  await waitFor(app, async () => (await noteTexts(app)).join() === "B,C,A", "A to move down again");
+  await app.browser.keys(["Control", "ArrowDown"]);
+  await app.browser.keys(["ArrowDown"]);
+  assert.deepEqual(await noteTexts(app), ["B", "C", "A"]);
+  assert.equal(await focused(app), "note 2");
+
+  // Moves in a date view are not stored; Enter never broke a line.
+  await app.browser.keys(["Enter"]);
+  await waitFor(app, async () => (await focused(app)) === "append", "the append input to take the focus");
+  assert.equal((await selectorTexts(app)).mode, "Append");
+  assert.deepEqual(app.sql("SELECT content FROM notes ORDER BY id").map((row) => row.content), ["A", "B", "C"]);
+});
+
+test("emptying a note deletes it on leaving; Delete removes a whole note; the last entry stays for typing", async () => {
+  const app = await freeEdit([
+    ["A", "2024-01-01 10:00:00"],
+    ["Bravo", "2024-01-01 10:00:01"],
+    ["Charlie", "2024-01-01 10:00:02"],
+    ["D", "2024-01-01 10:00:03"],
+  ]);
+  const placeholder = () =>
+    app.browser.execute(() => getComputedStyle(document.activeElement, "::before").content);
+
+  // Emptied: the placeholder shows; the note goes when it is left.
+  await (await note(app, 1)).click();
+  await app.browser.keys(["Control", "a"]);
+  await app.browser.keys(["Backspace"]);
+  assert.equal(await placeholder(), '"Empty notes are not saved"');
+  assert.equal(rows(app).length, 4);
+  await app.browser.keys(["ArrowUp"]);
+  await waitForRows(app, "SELECT content FROM notes ORDER BY id", (r) => r.length === 3, "the emptied note deleted");
+  assert.deepEqual(await noteTexts(app), ["A", "Charlie", "D"]);
+
+  // Delete with the caret in the middle of "Charlie" deletes all of it; the next note takes the focus.
+  await (await note(app, 1)).click();
+  await app.browser.keys(["Home", "ArrowRight", "ArrowRight"]);
+  await app.browser.keys(["Delete"]);
+  await waitFor(app, async () => (await noteTexts(app)).join() === "A,D", "Charlie to go");
+  assert.deepEqual(rows(app).map((row) => row.content), ["A", "D"]);
+  assert.equal(await focused(app), "note 1");
+
+  // Deleting the last note moves the focus to the note before it.
+  await app.browser.keys(["Delete"]);
+  await waitFor(app, async () => (await noteTexts(app)).join() === "A", "D to go");
+  assert.equal(await focused(app), "note 0");
+
+  // The only note: deleted from the database, its entry stays, empty; what is typed there is a new note.
+  await app.browser.keys(["Delete"]);
+  await waitForRows(app, "SELECT id FROM notes", (r) => r.length === 0, "no notes");
+  assert.deepEqual(await noteTexts(app), [""]);
+  assert.equal(await focused(app), "note 0");
+  assert.equal(await placeholder(), '"Empty notes are not saved"');
+  await typeText(app, "Fresh");
+  await app.browser.$(".outerCollection").click({ x: 0, y: 200 });
+  const [fresh] = await waitForRows(app, "SELECT id, content FROM notes", (r) => r.length === 1, "the new note");
+  assert.equal(fresh.content, "Fresh");
+  assert.ok(fresh.id > 4, `a new note, not note ${fresh.id} again`);
+});
+
+test("markup in a note is shown as markup and runs nothing, in every mode", async () => {
+  const app = await launch(apps);
+  const hostile = [
+    '<img src="x" onerror="window.__ran = (window.__ran || 0) + 1">',
+    'before<script>window.__ran = (window.__ran || 0) + 1</script>after',
+    '<b>bold</b><a href="javascript:window.__ran=1">link</a>',
+    '<svg><g onload="window.__ran = 1"></g></svg><style>body { display: none }</style>',
+  ];
+  runSql(
+    app,
+    `INSERT INTO notes (content, collection_id) VALUES ${hostile.map((h) => `('${h.replaceAll("'", "''")}', 1)`).join(", ")};`,
+  );
+  await openCollection(app, undefined, 4);
+  const inspect = () =>
+    app.browser.execute(() => ({
+      ran: window.__ran ?? null,
+      handlers: document.querySelectorAll(".noteContent [onerror], .noteContent [onload]").length,
+      scripts: document.querySelectorAll(".noteContent script, .noteContent style").length,
+      links: [...document.querySelectorAll(".noteContent a")].map((a) => a.getAttribute("href")),
+      bold: document.querySelector(".noteContent b")?.textContent ?? null,
+      bodyShown: getComputedStyle(document.body).display,
+    }));
+  const safe = { ran: null, handlers: 0, scripts: 0, links: [null], bold: "bold", bodyShown: "block" };
+
+  await sleep(500);
+  assert.deepEqual(await inspect(), safe);
+  assert.deepEqual(await noteTexts(app), ["", "beforeafter", "boldlink", ""]);
+
+  await app.browser.$(".appendInput").addValue('<img src=x onerror="window.__ran=1">');
+  await app.browser.keys(["Enter"]);
+  await waitFor(app, async () => (await noteTexts(app)).length === 5, "the typed note");
+  assert.equal((await noteTexts(app))[4], '<img src=x onerror="window.__ran=1">');
+
+  // Editable notes hold the same safe markup; leaving them stores what they show.
+  await app.browser.execute(() => window.__vellixTestHooks.state.openCollection({ id: 1, name: "Vellix" }));
+  const { ok } = await app.browser.executeAsync((done) =>
+    window.__vellixTestHooks.settings
+      .setCollectionView({ id: 1, name: "Vellix", editModeId: 2, viewCategoryId: 1, viewModeId: 1, themeId: 1 })
+      .then(() => done({ ok: true })),
+  );
+  assert.equal(ok, true);
+  await app.browser.execute(() => window.__vellixTestHooks.state.openCollection({ id: 1, name: "Vellix" }));
+  await waitFor(app, async () => (await selectorTexts(app)).mode === "Free-Edit", "Free-Edit");
+  await (await note(app, 0)).click();
+  await app.browser.keys(["ArrowDown"]);
+  await sleep(500);
+  assert.deepEqual(await inspect(), safe);
+});
+
+test("an edit in progress survives closing the window with Alt+F4 (status 0)", { todo: "the test's way of sending Alt+F4 is not yet reliable" }, async () => {
+  const app = await freeEdit([["Draft", "2024-01-01 10:00:00"]]);
+  await typeAtEnd(app, 0, " finished");
+  assert.equal(await focused(app), "note 0");
+  // The window manager's own close (openbox closes on Alt+F4), as a user would ask for it.
+  const id = execFileSync("xdotool", ["search", "--onlyvisible", "--name", "^Vellix$"], { encoding: "utf8" }).trim().split("\n")[0];
+  execFileSync("xdotool", ["windowactivate", "--sync", id]);
+  execFileSync("xdotool", ["key", "--clearmodifiers", "alt+F4"]);
+  assert.equal(await app.exitStatus(), 0);
+  assert.deepEqual(app.sql("SELECT content FROM notes"), [{ content: "Draft finished" }]);
+});
+
+test("an edit in progress survives a shortcut that leaves the page", async () => {
+  const app = await freeEdit([["Idea", "2024-01-01 10:00:00"]]);
+  await typeAtEnd(app, 0, " refined");
+  await app.browser.keys(["Control", ","]);
+  await waitFor(app, () => app.browser.execute(() => location.pathname === "/settings"), "the settings page");
+  await waitForRows(app, "SELECT content FROM notes", ([row]) => row.content === "Idea refined", "the edit");
+});
