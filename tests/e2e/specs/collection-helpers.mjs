@@ -1,10 +1,11 @@
 // Shared steps of the collection page and note view specs: start the program on prepared
 // settings, put notes into notes.db, open a collection and read what the page shows.
 import { execFileSync } from "node:child_process";
+import { readFileSync, readdirSync, readlinkSync } from "node:fs";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import assert from "node:assert/strict";
-import { VellixApp } from "../harness/vellix-app.mjs";
+import { VellixApp, binary } from "../harness/vellix-app.mjs";
 
 /** Starts the program (on `settings` when given) and waits until the test hooks are there. */
 export async function launch(apps, settings) {
@@ -168,4 +169,31 @@ export async function screenshot(app, path) {
   await app.browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
   await sleep(150);
   await app.screenshot(path);
+}
+
+/** The process id of this app's program: the one started with this app's exit file. */
+function programPid(app) {
+  const marker = `VELLIX_EXIT_FILE=${app.exitFile}`;
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (readlinkSync(`/proc/${entry}/exe`) !== binary) continue;
+      if (readFileSync(`/proc/${entry}/environ`, "latin1").split("\0").includes(marker)) return Number(entry);
+    } catch {
+      // the process ended or is not ours to read
+    }
+  }
+  throw new Error("the program's process was not found");
+}
+
+/**
+ * Asks the window manager to close this app's window the way a user does, with Alt+F4 (openbox
+ * closes on it). Windows of programs that outlived earlier tests may share the display, so the
+ * window is found by its process.
+ */
+export function pressAltF4(app) {
+  const xdotool = (...args) => execFileSync("xdotool", args, { encoding: "utf8" }).trim();
+  const [window] = xdotool("search", "--onlyvisible", "--pid", String(programPid(app))).split("\n");
+  xdotool("windowactivate", "--sync", window);
+  xdotool("key", "--clearmodifiers", "alt+F4");
 }

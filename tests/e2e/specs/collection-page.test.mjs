@@ -1,7 +1,7 @@
 // The collection page in the real window: what a collection shows when it is first opened, the
 // append entry, the date views, the edit modes, the collection's rename and delete dialogs, and
 // what the page stores in .settings.dat and notes.db.
-import { test, after } from "node:test";
+import { test, afterEach } from "node:test";
 import assert from "node:assert/strict";
 import { setTimeout as sleep } from "node:timers/promises";
 import { VellixApp } from "../harness/vellix-app.mjs";
@@ -24,9 +24,10 @@ import {
   waitForSettings,
 } from "./collection-helpers.mjs";
 
+// Each test closes what it started: one program window at a time on the display.
 const apps = [];
-after(async () => {
-  for (const app of apps) await app.close({ remove: true });
+afterEach(async () => {
+  for (const app of apps.splice(0)) await app.close({ remove: true });
 });
 
 const pageTitle = (app) =>
@@ -234,7 +235,7 @@ test("deleting the collection asks first, removes it with its notes and goes hom
   assert.ok("collection-views-2" in app.settings());
 });
 
-test("a shown positional is renamed and deleted (with its notes) from the options menu", { todo: "positional management is still being built" }, async () => {
+test("a shown positional is renamed and deleted (with its notes) from the options menu", async () => {
   const app = await launch(apps);
   runSql(
     app,

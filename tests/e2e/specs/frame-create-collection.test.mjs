@@ -14,6 +14,7 @@ import {
   hasFocus,
   launch,
   settle,
+  shutDown,
   storeValue,
   textOf,
   typeKeys,
@@ -28,7 +29,7 @@ before(async () => {
   app = await launch();
   await data(app, "insertCollection", "Work");
 });
-after(async () => app?.close({ remove: true }));
+after(() => shutDown(app));
 
 beforeEach(async () => {
   await goTo(app, "/");

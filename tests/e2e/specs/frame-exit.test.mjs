@@ -1,11 +1,11 @@
 // How the program ends from its title bar: "Exit" with status 1, the close button with 0.
 import { test, after } from "node:test";
 import assert from "node:assert/strict";
-import { click, clickText, launch } from "./frame-support.mjs";
+import { click, clickText, launch, shutDown } from "./frame-support.mjs";
 
 const apps = [];
 after(async () => {
-  for (const app of apps) await app.close({ remove: true });
+  for (const app of apps) await shutDown(app);
 });
 
 test('File > "Exit" ends the program with status 1', async () => {

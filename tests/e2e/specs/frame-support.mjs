@@ -19,6 +19,18 @@ export async function launch({ settings, home } = {}) {
   return app;
 }
 
+/**
+ * Ends the program, then the session and the driver. Ending the session alone leaves the program
+ * running (the host does not close on the driver's request), and its open pipes would keep the
+ * test process alive.
+ */
+export async function shutDown(app, { remove = true } = {}) {
+  if (!app) return;
+  app.core("Process", { cmd: "exit", exitCode: 0 }).catch(() => undefined);
+  await app.exitStatus().catch(() => undefined);
+  await app.close({ remove });
+}
+
 /** Runs data operation `name` in the page and gives its result; fails the test when it rejects. */
 export async function data(app, name, ...args) {
   const outcome = await app.browser.executeAsync(
@@ -113,17 +125,26 @@ export async function click(app, selector) {
 
 /** Clicks the first element matching the CSS `selector` whose collapsed text is `text`. */
 export async function clickText(app, selector, text) {
-  const element = await eventually(
-    async () => {
-      for (const candidate of await app.browser.$$(selector)) {
-        if ((await candidate.getText()).replace(/\s+/g, " ").trim() === text) return candidate;
-      }
-      return null;
-    },
-    (found) => found !== null,
+  await eventually(
+    () =>
+      app.browser.execute(
+        (selector, text) => {
+          for (const marked of document.querySelectorAll("[data-test-target]")) {
+            marked.removeAttribute("data-test-target");
+          }
+          const found = [...document.querySelectorAll(selector)].find(
+            (e) => e.textContent.replace(/\s+/g, " ").trim() === text,
+          );
+          found?.setAttribute("data-test-target", "");
+          return !!found;
+        },
+        selector,
+        text,
+      ),
+    Boolean,
     `no ${selector} shows "${text}"`,
   );
-  await element.click();
+  await click(app, "[data-test-target]");
 }
 
 /**

@@ -12,6 +12,7 @@ import {
   goTo,
   launch,
   settle,
+  shutDown,
   textOf,
   textsOf,
   waitForPage,
@@ -22,7 +23,7 @@ let app;
 before(async () => {
   app = await launch();
 });
-after(async () => app?.close({ remove: true }));
+after(() => shutDown(app));
 
 const manage = async (type) =>
   (await app.core("Window", { cmd: "manage", data: { label: "main", cmd: { type } } })).ok;

@@ -14,6 +14,7 @@ import {
   goTo,
   launch,
   settle,
+  shutDown,
   storeValue,
   textOf,
   textsOf,
@@ -36,18 +37,17 @@ function tableRows(heading) {
 
 const names = async (heading) => (await tableRows(heading))?.map((row) => row[0]) ?? null;
 
-/** The header cells of the table under `heading` with the caret classes each shows. */
-function carets(heading) {
-  return app.browser.execute((heading) => {
+/** The header cells of the table under `heading`, each with the caret classes it shows. */
+async function carets(heading) {
+  const cells = await app.browser.execute((heading) => {
     const title = [...document.querySelectorAll('[data-page="home"] h2')].find((h) => h.textContent === heading);
     const header = title.nextElementSibling.firstElementChild;
-    return Object.fromEntries(
-      [...header.querySelectorAll("button")].map((b) => [
-        b.textContent.trim(),
-        b.querySelector("i")?.className.replace(/\s*svelte-\S+/, "") ?? null,
-      ]),
-    );
+    return [...header.querySelectorAll("button")].map((b) => [
+      b.textContent.trim(),
+      b.querySelector("i")?.className.replace(/\s*svelte-\S+/, "") ?? null,
+    ]);
   }, heading);
+  return { columns: cells.map(([column]) => column), ...Object.fromEntries(cells) };
 }
 
 async function clickHeader(heading, column) {
@@ -79,7 +79,7 @@ describe("a fresh database", () => {
     app = await launch();
     await eventually(headings, (h) => h.includes("Collections"), "the collections were not shown");
   });
-  after(async () => app?.close({ remove: true }));
+  after(() => shutDown(app));
 
   test('welcomes the user with a " Vellix" link, no favourites and the seed collection', async () => {
     assert.deepEqual(await headings(), ["Welcome to Vellix!", "Collections"]);
@@ -90,6 +90,7 @@ describe("a fresh database", () => {
     assert.equal(await app.browser.execute(() => document.querySelector(".welcome button").textContent), " Vellix");
     assert.deepEqual(await tableRows("Collections"), [["Vellix", "0", "-"]]);
     assert.deepEqual(await carets("Collections"), {
+      columns: ["Name", "Notes", "Last Open"],
       Name: null,
       Notes: null,
       "Last Open": "caret bi bi-caret-down-fill",
@@ -120,12 +121,12 @@ describe("a fresh database", () => {
     await app.browser.keys([Key.Escape]);
   });
 
-  test("with no collection at all the heading and the table header stay", { todo: "the home page is still being finished" }, async () => {
+  test("with no collection at all the heading and the table header stay", async () => {
     await data(app, "deleteCollection", 1);
     await reloadHome();
     assert.deepEqual(await headings(), ["Welcome to Vellix!", "Collections"]);
     assert.deepEqual(await tableRows("Collections"), []);
-    assert.deepEqual(Object.keys(await carets("Collections")), ["Name", "Notes", "Last Open"]);
+    assert.deepEqual((await carets("Collections")).columns, ["Name", "Notes", "Last Open"]);
   });
 });
 
@@ -146,7 +147,7 @@ describe("collections to sort", () => {
     }
     await reloadHome();
   });
-  after(async () => app?.close({ remove: true }));
+  after(() => shutDown(app));
 
   test("start by last open, newest first and never opened last", async () => {
     assert.deepEqual(await names("Collections"), ["banana", "Cherry", "apple", "Zebra", "Vellix"]);
@@ -158,10 +159,20 @@ describe("collections to sort", () => {
     assert.equal((await carets("Collections")).Name, "caret bi bi-caret-down-fill");
     await clickHeader("Collections", "Name");
     assert.deepEqual(await names("Collections"), ["banana", "apple", "Zebra", "Vellix", "Cherry"]);
-    assert.deepEqual(await carets("Collections"), { Name: "caret bi bi-caret-up-fill", Notes: null, "Last Open": null });
+    assert.deepEqual(await carets("Collections"), {
+      columns: ["Name", "Notes", "Last Open"],
+      Name: "caret bi bi-caret-up-fill",
+      Notes: null,
+      "Last Open": null,
+    });
     await clickHeader("Collections", "Notes");
     assert.deepEqual(await names("Collections"), ["Vellix", "apple", "banana", "Zebra", "Cherry"]);
-    assert.deepEqual(await carets("Collections"), { Name: null, Notes: "caret bi bi-caret-down-fill", "Last Open": null });
+    assert.deepEqual(await carets("Collections"), {
+      columns: ["Name", "Notes", "Last Open"],
+      Name: null,
+      Notes: "caret bi bi-caret-down-fill",
+      "Last Open": null,
+    });
     await clickHeader("Collections", "Notes");
     assert.deepEqual(await names("Collections"), ["Cherry", "Zebra", "banana", "apple", "Vellix"]);
   });
@@ -198,7 +209,7 @@ describe("collections to sort", () => {
     assert.deepEqual(app.sql("SELECT name FROM collections WHERE favorite = 1"), []);
   });
 
-  test("a row opens its collection by click and by Enter", { todo: "the home page is still being finished" }, async () => {
+  test("a row opens its collection by click and by Enter", async () => {
     await clickText(app, '[data-page="home"] [role="button"] .name', "Zebra");
     await eventually(() => currentPath(app), (p) => p === "/collection", "the row did not open");
     assert.deepEqual(await storeValue(app, "collectionToOpen"), { id: 5, name: "Zebra" });

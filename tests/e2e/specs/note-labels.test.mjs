@@ -1,7 +1,7 @@
 // Notes of a positional drawn by their theme in the real window: list labels numbered level by
 // level, margins, per-level styling, the warning of a note deeper than the theme allows, and the
 // indent keys. The positional and its placements are made through the data layer.
-import { test, after } from "node:test";
+import { test, afterEach } from "node:test";
 import assert from "node:assert/strict";
 import {
   chooseFromMenu,
@@ -18,9 +18,10 @@ import {
   waitForSettings,
 } from "./collection-helpers.mjs";
 
+// Each test closes what it started: one program window at a time on the display.
 const apps = [];
-after(async () => {
-  for (const app of apps) await app.close({ remove: true });
+afterEach(async () => {
+  for (const app of apps.splice(0)) await app.close({ remove: true });
 });
 
 const DEPTHS = [0, 1, 1, 2, 0, 1, 6, 0];

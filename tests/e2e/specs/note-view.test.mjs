@@ -1,8 +1,7 @@
 // The note view in the real window, in Free-Edit mode: when edits are stored, what the keys of a
 // note do, deleting notes, markup that must never run, and edits that survive the window closing.
-import { test, after } from "node:test";
+import { test, afterEach } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { setTimeout as sleep } from "node:timers/promises";
 import {
   focused,
@@ -10,6 +9,7 @@ import {
   note,
   noteTexts,
   openCollection,
+  pressAltF4,
   runSql,
   seedNotes,
   selectorTexts,
@@ -20,9 +20,10 @@ import {
   waitForRows,
 } from "./collection-helpers.mjs";
 
+// Each test closes what it started: one program window at a time on the display.
 const apps = [];
-after(async () => {
-  for (const app of apps) await app.close({ remove: true });
+afterEach(async () => {
+  for (const app of apps.splice(0)) await app.close({ remove: true });
 });
 
 const OLD = "2020-01-01 00:00:00";
@@ -206,14 +207,11 @@ test("markup in a note is shown as markup and runs nothing, in every mode", asyn
   assert.deepEqual(await inspect(), safe);
 });
 
-test("an edit in progress survives closing the window with Alt+F4 (status 0)", { todo: "the test's way of sending Alt+F4 is not yet reliable" }, async () => {
+test("an edit in progress survives closing the window with Alt+F4 (status 0)", async () => {
   const app = await freeEdit([["Draft", "2024-01-01 10:00:00"]]);
   await typeAtEnd(app, 0, " finished");
   assert.equal(await focused(app), "note 0");
-  // The window manager's own close (openbox closes on Alt+F4), as a user would ask for it.
-  const id = execFileSync("xdotool", ["search", "--onlyvisible", "--name", "^Vellix$"], { encoding: "utf8" }).trim().split("\n")[0];
-  execFileSync("xdotool", ["windowactivate", "--sync", id]);
-  execFileSync("xdotool", ["key", "--clearmodifiers", "alt+F4"]);
+  pressAltF4(app);
   assert.equal(await app.exitStatus(), 0);
   assert.deepEqual(app.sql("SELECT content FROM notes"), [{ content: "Draft finished" }]);
 });

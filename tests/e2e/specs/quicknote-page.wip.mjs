@@ -1,3 +1,5 @@
+// In progress: not run yet (its name does not match the runner's *.test.mjs pattern) until the quick
+// note page is finished.
 // The quick-note page: the collection it preselects, creating notes with Enter or the button, its
 // messages, and what it stores.
 import { test, after, before, describe } from "node:test";
@@ -13,6 +15,7 @@ import {
   hasFocus,
   launch,
   settle,
+  shutDown,
   textOf,
   typeKeys,
 } from "./frame-support.mjs";
@@ -48,7 +51,7 @@ describe("on a fresh database", () => {
     await data(app, "insertCollection", "Work");
     await openPage();
   });
-  after(async () => app?.close({ remove: true }));
+  after(() => shutDown(app));
 
   test("preselects collection 1, focuses the empty box and shows the placeholder", async () => {
     assert.deepEqual(await shown(), {
@@ -152,7 +155,7 @@ describe("on a fresh database", () => {
 describe("the preselected collection", () => {
   const apps = [];
   after(async () => {
-    for (const one of apps) await one.close({ remove: true });
+    for (const one of apps) await shutDown(one);
   });
 
   async function start(settings) {
