@@ -31,7 +31,7 @@ const shown = () =>
       chosen: page.querySelector(".selector")?.textContent.trim() ?? null,
       markup: element?.innerHTML ?? null,
       placeholder: element ? getComputedStyle(element, "::before").content : null,
-      error: page.querySelector(".errorLine")?.textContent ?? null,
+      errorLine: page.querySelector(".errorLine")?.textContent ?? null,
       success: page.querySelector(".success")?.textContent ?? null,
     };
   }, BOX);
@@ -58,7 +58,7 @@ describe("on a fresh database", () => {
       chosen: "Vellix",
       markup: "",
       placeholder: '"Create new note"',
-      error: null,
+      errorLine: null,
       success: null,
     });
     assert.equal(await textOf(app, "header .title"), "Quick Note");
@@ -66,10 +66,10 @@ describe("on a fresh database", () => {
 
   test("Enter in the empty box stores nothing and says so; any key then clears the message", async () => {
     await app.browser.keys([Key.Enter]);
-    await eventually(shown, (s) => s.error === "Empty notes cannot be saved.", "no error was shown");
+    await eventually(shown, (s) => s.errorLine === "Empty notes cannot be saved.", "no error was shown");
     assert.deepEqual(notes(), []);
     await typeKeys(app, "M");
-    await eventually(shown, (s) => s.error === null, "typing did not clear the error");
+    await eventually(shown, (s) => s.errorLine === null, "typing did not clear the error");
     await typeKeys(app, [Key.Backspace]);
   });
 
@@ -82,7 +82,7 @@ describe("on a fresh database", () => {
       chosen: "Vellix",
       markup: "",
       placeholder: '"Create new note"',
-      error: null,
+      errorLine: null,
       success: "Note created in Vellix",
     });
     assert.deepEqual(notes(), [{ content: "Milk", collection_id: 1 }]);
@@ -130,18 +130,22 @@ describe("on a fresh database", () => {
     await typeKeys(app, "abc");
     await typeKeys(app, [Key.Backspace, Key.Backspace, Key.Backspace]);
     await app.browser.keys([Key.Enter]);
-    await eventually(shown, (s) => s.error === "Empty notes cannot be saved.", "no error was shown");
+    await eventually(shown, (s) => s.errorLine === "Empty notes cannot be saved.", "no error was shown");
     assert.equal(notes().length, 5);
     assert.equal((await shown()).placeholder, '"Create new note"');
   });
 
   test("a click outside the open collection menu closes it and presses nothing", async () => {
+    // Any key clears the message the earlier test left, so a new one can only come from the click.
+    await typeKeys(app, "a");
+    await typeKeys(app, [Key.Backspace]);
+    await eventually(shown, (s) => s.errorLine === null, "typing did not clear the error");
     await click(app, SELECTOR);
     assert.equal(await exists(app, '[data-page="quicknote"] .selectorMenu'), true);
     await clickText(app, '[data-page="quicknote"] button', "Create");
     await eventually(() => exists(app, '[data-page="quicknote"] .selectorMenu'), (open) => !open, "the menu stayed open");
     await settle();
-    assert.equal((await shown()).error, null, "the click also pressed Create");
+    assert.equal((await shown()).errorLine, null, "the click also pressed Create");
   });
 
   test("each visit starts at the default collection and writes no setting", async () => {
