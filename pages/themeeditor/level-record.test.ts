@@ -27,7 +27,10 @@ describe('levelRecord', () => {
   });
 
   it('turns a null entry into a record and creates a missing list', () => {
-    const theme = { ...bare(), noteThemes: [null, { fontSize: 9 }] as unknown as Theme['noteThemes'] };
+    const theme = {
+      ...bare(),
+      noteThemes: [null, { fontSize: 9 }] as unknown as Theme['noteThemes'],
+    };
     expect(levelRecord(theme, 0)).toEqual({});
     expect(theme.noteThemes).toEqual([{}, { fontSize: 9 }]);
     const empty = bare();

@@ -3,7 +3,7 @@ import { builtInThemes, copyThemes, type Theme } from '../shared/state/themes';
 import { resetToBuiltIn } from './theme-reset';
 
 describe('resetToBuiltIn', () => {
-  it('puts the built-in form back in the edited theme\'s place', () => {
+  it("puts the built-in form back in the edited theme's place", () => {
     const themes = copyThemes(builtInThemes);
     const edited = themes[0] as Theme;
     delete edited.noteThemes![0]!.label;
