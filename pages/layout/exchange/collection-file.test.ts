@@ -13,7 +13,11 @@ describe('fileNameOf', () => {
 
 describe('readCollectionFile', () => {
   it('accepts an object with a named collection and keeps every member', () => {
-    const text = JSON.stringify({ version: '0.1.0', collection: { name: 'Work' }, theme: { id: 4 } });
+    const text = JSON.stringify({
+      version: '0.1.0',
+      collection: { name: 'Work' },
+      theme: { id: 4 },
+    });
     expect(readCollectionFile(text)).toEqual({ file: JSON.parse(text) });
   });
 

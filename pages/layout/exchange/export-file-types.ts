@@ -17,5 +17,9 @@ export const exportFileTypes: readonly ExportFileTypeEntry[] = [
     text: 'Vellix (.vellix)',
     filter: { name: 'Vellix', extensions: ['vellix'] },
   },
-  { value: ExportFileType.Text, text: 'Text (.txt)', filter: { name: 'Text', extensions: ['txt'] } },
+  {
+    value: ExportFileType.Text,
+    text: 'Text (.txt)',
+    filter: { name: 'Text', extensions: ['txt'] },
+  },
 ];

@@ -1,5 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { builtInThemes, copyThemes, labelMenu, type NoteTheme, type Theme } from '../../shared/state';
+import {
+  builtInThemes,
+  copyThemes,
+  labelMenu,
+  type NoteTheme,
+  type Theme,
+} from '../../shared/state';
 import { themeFromFile, themeToAdd } from './imported-theme';
 
 describe('themeFromFile', () => {
@@ -54,7 +60,10 @@ describe('themeFromFile', () => {
 });
 
 describe('themeToAdd', () => {
-  const themes = [...copyThemes(builtInThemes), { id: 21, system: false, name: 'U', maxIndents: 6 }];
+  const themes = [
+    ...copyThemes(builtInThemes),
+    { id: 21, system: false, name: 'U', maxIndents: 6 },
+  ];
   const carried = (id: number): Theme => ({ id, system: false, name: 'From file', maxIndents: 2 });
 
   it.each([

@@ -46,9 +46,7 @@ function label(value: unknown): LabelOption | undefined {
 
 /** Keeps only the fields that are set, so the stored record has no empty members. */
 function defined<T extends object>(record: T): T {
-  return Object.fromEntries(
-    Object.entries(record).filter(([, value]) => value !== undefined),
-  ) as T;
+  return Object.fromEntries(Object.entries(record).filter(([, value]) => value !== undefined)) as T;
 }
 
 function labelThemeFrom(raw: unknown): LabelTheme | undefined {
