@@ -15,7 +15,13 @@ async function focusDialog(title) {
 /** Types `path` into the dialog titled `title` and confirms it. */
 export async function answerFileDialog(title, path) {
   await focusDialog(title);
-  // In an open dialog the location field appears on the first typed character: "/" opens it.
+  // Ctrl+L shows the location field of an open dialog (a typed "/" would too, but the key after
+  // it can be lost while the field appears); in a save dialog the name field has the focus.
+  // Ctrl+A then replaces whatever the field still holds.
+  await xdotool("key", "ctrl+l");
+  await sleep(300);
+  await xdotool("key", "ctrl+a");
+  await sleep(100);
   await xdotool("type", "--delay", "20", path);
   await sleep(250);
   await xdotool("key", "Return");
