@@ -54,6 +54,7 @@ before(async () => {
   await data(app, "insertPositionedNote", plan, ids[0], 1, 1);
   // A second collection, without positionals, opened last so it is listed first.
   const empty = (await data(app, "insertCollection", "Empty")).lastInsertId;
+  await data(app, "insertNote", "<i>only</i> note", empty);
   await data(app, "touchCollection", empty);
   await app.browser.executeAsync((mine, done) => {
     const { settings } = window.__vellixTestHooks;
@@ -151,6 +152,16 @@ test("a Text export writes the notes oldest first, tags removed and entities kep
     await eventually(() => chosen(app, "Positional to Export"), (p) => p === "Plan", "no positional");
   });
   assert.equal(readFileSync(positional, "utf8"), "second\n\nthird&nbsp;note");
+
+  // Switching to a collection without positionals exports that collection, not the positional.
+  const other = await exportTo("other.txt", async () => {
+    await choose(app, "File Type", "Text (.txt)");
+    await choose(app, "Collection to Export", "Trip");
+    await eventually(() => chosen(app, "Positional to Export"), (p) => p === "Plan", "no positional");
+    await choose(app, "Collection to Export", "Empty");
+    assert.equal(await chosen(app, "Positional to Export"), "- Entire Collection -");
+  });
+  assert.equal(readFileSync(other, "utf8"), "only note");
 });
 
 test("a collection file goes out with its theme and comes back as a mirrored collection", async () => {
