@@ -5,7 +5,16 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { setTimeout as sleep } from "node:timers/promises";
-import { hook, launch, noteTexts, openCollection, selectorTexts, view, waitFor } from "./collection-helpers.mjs";
+import {
+  hook,
+  launch,
+  noteTexts,
+  openCollection,
+  selectorTexts,
+  view,
+  waitFor,
+  waitForRows,
+} from "./collection-helpers.mjs";
 
 const corpus = JSON.parse(readFileSync(new URL("./hostile-payloads.json", import.meta.url), "utf8"));
 
@@ -56,7 +65,8 @@ async function damage() {
   return app.browser.execute(() => {
     const notes = [...document.querySelectorAll(".noteContent, .appendInput, .label")];
     const inside = (selector) => notes.flatMap((n) => [...n.querySelectorAll(selector)]);
-    const scriptUrl = /^\s*(javascript|vbscript|data):/i;
+    // Script URLs, and data: URLs of anything but plain images (an HTML or SVG document runs).
+    const scriptUrl = /^\s*(javascript|vbscript):|^\s*data:(?!image\/(gif|png|jpeg|webp)[;,])/i;
     const linked = inside("[href], [src], [action], [formaction], [data], [poster], [background]").filter((el) =>
       [...el.attributes].some((a) => scriptUrl.test(a.value)),
     );
@@ -76,13 +86,34 @@ async function damage() {
 
 const SAFE = { hits: [], handlers: [], active: [], scriptUrls: [], origin: "vellix://localhost" };
 
-async function useMode(collection, editModeId) {
+const MODES = { append: [1, "Append"], freeEdit: [2, "Free-Edit"], readOnly: [3, "Read-Only"] };
+
+/** Opens `collection` afresh in the edit mode `mode` (a key of MODES) showing `count` notes. */
+async function openIn(collection, mode, count) {
+  const [editModeId, name] = MODES[mode];
   await hook(app, "settings", "setCollectionView", view({ ...collection, editModeId }));
   await app.browser.execute(() => window.__vellixTestHooks.state.navigate("/"));
   await sleep(200);
-  await openCollection(app, collection, payloads.length);
-  await waitFor(app, async () => (await selectorTexts(app)).mode !== "", "the edit mode");
+  await openCollection(app, collection, count);
+  await waitFor(app, async () => (await selectorTexts(app)).mode === name, name);
 }
+
+/** Pastes `html` (as a clipboard holding HTML and a plain-text fallback) where the focus is. */
+function paste(html) {
+  return app.browser.execute((html) => {
+    const data = new DataTransfer();
+    data.setData("text/html", html);
+    data.setData("text/plain", "plain fallback");
+    document.activeElement.dispatchEvent(
+      new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }),
+    );
+  }, html);
+}
+
+/** Whether stored markup holds a script element, a handler attribute or a script URL inside a
+ * tag (escaped text such as "&lt;img onerror=…&gt;" is only text). */
+const hasScript = (markup) =>
+  /<(script|iframe|object|embed)\b|<[^>]*\son\w+\s*=|<[^>]*=\s*["']?\s*javascript:/i.test(markup);
 
 test("imported notes, names and positionals carrying script run nothing, in reading and Free-Edit", async () => {
   const version = await hook(app, "data", "getAllCollections").then(() =>
@@ -103,12 +134,13 @@ test("imported notes, names and positionals carrying script run nothing, in read
   assert.deepEqual(stored.map((r) => r.content), payloads.map((p) => p.html));
 
   const collection = { id: imported.id, name: imported.name };
-  await useMode(collection, 1);
-  assert.deepEqual(await damage(), SAFE);
-  await useMode(collection, 2);
-  assert.deepEqual(await damage(), SAFE);
-  // Leaving every note once stores what the editor holds; that must still run nothing.
-  for (let i = 0; i < 5; i++) await app.browser.keys(["Tab"]);
+  for (const mode of ["append", "readOnly", "freeEdit"]) {
+    await openIn(collection, mode, payloads.length);
+    assert.deepEqual(await damage(), SAFE, mode);
+  }
+  // Moving through the editable notes (each one stored as it is left) still runs nothing.
+  await app.browser.execute(() => document.querySelector(".noteHolder .noteContent").focus());
+  for (let i = 0; i < 10; i++) await app.browser.keys(["ArrowDown"]);
   assert.deepEqual(await damage(), SAFE);
 
   // The home page lists the hostile collection name as text.
@@ -119,34 +151,36 @@ test("imported notes, names and positionals carrying script run nothing, in read
 
 test("pasted markup is sanitised on the way in and runs nothing when shown", async () => {
   const collection = { id: 1, name: "Vellix" };
-  await hook(app, "settings", "setCollectionView", view({ editModeId: 2 }));
-  await openCollection(app, collection, 0);
+  await openIn(collection, "append", 0);
   for (const [index, { html }] of payloads.entries()) {
-    await app.browser.execute((html) => {
-      const input = document.querySelector(".appendInput");
-      input.focus();
-      const data = new DataTransfer();
-      data.setData("text/html", html);
-      data.setData("text/plain", "plain fallback");
-      input.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
-    }, html);
+    await app.browser.execute(() => document.querySelector(".appendInput").focus());
+    // Visible text first: a payload the sanitiser removes whole would leave nothing to append.
+    await paste(`[${index}] ${html}`);
     await app.browser.keys(["Enter"]);
     await waitFor(app, async () => (await noteTexts(app)).length === index + 1, `pasted note ${index + 1}`);
   }
   assert.deepEqual(await damage(), SAFE);
-  const stored = app.sql("SELECT content FROM notes WHERE collection_id = 1 ORDER BY id").map((r) => r.content);
-  assert.equal(stored.length, payloads.length);
-  const dangerous = stored.filter((c) => /<(script|iframe|object|embed)|\son\w+\s*=|javascript:/i.test(c));
-  assert.deepEqual(dangerous, [], "what a paste stores holds no script");
-  await useMode(collection, 1);
+  const stored = () => app.sql("SELECT content FROM notes WHERE collection_id = 1 ORDER BY id").map((r) => r.content);
+  assert.equal(stored().length, payloads.length);
+  assert.deepEqual(stored().filter(hasScript), [], "what a paste into the append entry stores holds no script");
+
+  // Pasted into a note being edited, then stored when the note is left.
+  await openIn(collection, "freeEdit", payloads.length);
+  // Focused from the page: a pasted style may cover the window and take the clicks.
+  await app.browser.execute(() => document.querySelector(".noteHolder .noteContent").focus());
+  for (const { html } of payloads) await paste(html);
+  await app.browser.keys(["ArrowDown"]);
+  await waitForRows(app, "SELECT content FROM notes WHERE collection_id = 1 ORDER BY id LIMIT 1", (rows) => rows[0]?.content.length > 200, "the pasted note");
+  assert.deepEqual(await damage(), SAFE);
+  assert.deepEqual(stored().filter(hasScript), [], "what a paste into a note stores holds no script");
+  await openIn(collection, "readOnly", payloads.length);
   assert.deepEqual(await damage(), SAFE);
 });
 
 test("typed markup stays text: stored escaped and shown exactly as typed", async () => {
   const imported = await hook(app, "data", "insertCollection", "Typed");
   const collection = { id: imported.lastInsertId, name: "Typed" };
-  await hook(app, "settings", "setCollectionView", view({ ...collection, editModeId: 2 }));
-  await openCollection(app, collection, 0);
+  await openIn(collection, "append", 0);
   const typed = payloads.map((p) => p.html.replaceAll("\n", " "));
   const input = await app.browser.$(".appendInput");
   for (const [index, text] of typed.entries()) {
@@ -154,9 +188,10 @@ test("typed markup stays text: stored escaped and shown exactly as typed", async
     await app.browser.keys(["Enter"]);
     await waitFor(app, async () => (await noteTexts(app)).length === index + 1, `typed note ${index + 1}`);
   }
-  assert.deepEqual(await noteTexts(app), typed);
+  const shown = async () => (await noteTexts(app)).map((t) => t.replaceAll("\u00a0", " "));
+  assert.deepEqual(await shown(), typed);
   assert.deepEqual(await damage(), SAFE);
-  await useMode(collection, 1);
-  assert.deepEqual(await noteTexts(app), typed);
+  await openIn(collection, "readOnly", typed.length);
+  assert.deepEqual(await shown(), typed);
   assert.deepEqual(await damage(), SAFE);
 });
