@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Runs every benchmark, alternating Vellix and its baseline in each round, and prints the table
-// of ratios (median of Vellix / median of the baseline). See bench/README.md.
+// of ratios (median of Vellix / median of the baseline). See "Benchmarks" in README.md.
 //
 //   node bench/bench.mjs [rounds=5]
 import { execFileSync } from "node:child_process";
