@@ -31,8 +31,8 @@ void on_echo(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer
   std::string script = "window.__echo(" + std::string(json ? json : "null") + ");";
   g_free(json);
   webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view), script.c_str(),
-                                      static_cast<gssize>(script.size()), nullptr, nullptr,
-                                      nullptr, nullptr, nullptr);
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
 }
 
 WebKitWebView* on_automation_web_view(WebKitAutomationSession*, gpointer) {
@@ -66,9 +66,9 @@ int main(int argc, char** argv) {
   g_signal_connect(content, "script-message-received::echo", G_CALLBACK(on_echo), nullptr);
   webkit_user_content_manager_register_script_message_handler(content, "echo");
 
-  web_view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                     "user-content-manager", content,
-                                     "is-controlled-by-automation", automation, nullptr));
+  web_view =
+      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                              content, "is-controlled-by-automation", automation, nullptr));
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1024, 700);
   gtk_container_add(GTK_CONTAINER(window), web_view);
