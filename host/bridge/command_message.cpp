@@ -1,13 +1,15 @@
 #include "bridge/command_message.hpp"
 
 #include "bridge/args.hpp"
+#include "bridge/json_depth.hpp"
 
 namespace vellix::bridge {
 
 namespace {
 
 std::optional<std::string> field_error(const nlohmann::json& body, const char* key,
-                                       std::string_view expected, bool (*is_ok)(const nlohmann::json&)) {
+                                       std::string_view expected,
+                                       bool (*is_ok)(const nlohmann::json&)) {
   auto it = body.find(key);
   if (it == body.end()) return "missing field `" + std::string(key) + "`";
   if (!is_ok(*it)) return describe_mismatch(*it, expected);
@@ -21,8 +23,10 @@ bool is_u32(const nlohmann::json& v) {
 }  // namespace
 
 std::variant<CommandMessage, std::string> parse_command_message(const std::string& text) {
+  if (nests_deeper_than(text, kMaxJsonDepth)) return std::string(kTooDeepDescription);
   nlohmann::json body = nlohmann::json::parse(text, nullptr, false);
-  if (body.is_discarded()) return std::string("expected a JSON object, found text that is not JSON");
+  if (body.is_discarded())
+    return std::string("expected a JSON object, found text that is not JSON");
   if (!body.is_object()) return describe_mismatch(body, "struct InvokeMessage");
 
   constexpr auto is_string = [](const nlohmann::json& v) { return v.is_string(); };

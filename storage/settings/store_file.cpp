@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "bridge/args.hpp"
+#include "bridge/json_depth.hpp"
 #include "storage/command_error.hpp"
 #include "storage/settings/atomic_file.hpp"
 
@@ -37,6 +38,8 @@ std::string read_whole_file(const std::filesystem::path& file) {
 
 nlohmann::json read_store_file(const std::filesystem::path& file) {
   const std::string text = read_whole_file(file);
+  if (bridge::nests_deeper_than(text, bridge::kMaxJsonDepth))
+    throw CommandError("Failed to deserialize store. " + std::string(bridge::kTooDeepDescription));
   nlohmann::json entries;
   try {
     entries = nlohmann::json::parse(text);

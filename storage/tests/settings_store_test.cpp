@@ -203,6 +203,11 @@ TEST_F(SettingsStoreTest, LoadReportsWhyTheFileCouldNotBeRead) {
             "Failed to deserialize store. invalid type: sequence, expected a map");
   write_bytes(app_dir / kSettings, "{\"a\":");
   EXPECT_TRUE(failure_of(run("load")).starts_with("Failed to deserialize store. "));
+  // Nesting this deep would overflow the stack when the store is next written.
+  write_bytes(app_dir / kSettings,
+              "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}");
+  EXPECT_EQ(failure_of(run("load")),
+            "Failed to deserialize store. JSON nested deeper than 1000 levels");
   EXPECT_EQ(value_of(run("get", {{"key", "kept"}})), 1) << "a failed load loses nothing";
 }
 
