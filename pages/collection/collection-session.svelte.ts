@@ -8,7 +8,6 @@ import {
   insertPositionedNote,
   removeNoteFromPositional,
   touchCollection,
-  type PositionalListing,
 } from '../shared/data';
 import {
   entryFromRow,
@@ -23,6 +22,7 @@ import {
   setSortMenuPositionals,
   sortMenu,
   type EditMode,
+  type PositionalOption,
   type SortGroup,
 } from '../shared/state/menus';
 import {
@@ -100,8 +100,11 @@ export class CollectionSession {
     return this.viewMode !== null && !isDateView(this.viewMode);
   }
 
-  get positionals(): PositionalListing[] {
-    return (this.viewModes[2]?.options ?? []).filter((option) => !option.isSortable);
+  /** The options of the view menu's "Positional:" group. */
+  get positionals(): PositionalOption[] {
+    return (this.viewModes[2]?.options ?? []).filter(
+      (option): option is PositionalOption => !option.isSortable,
+    );
   }
 
   /** Builds the page: the stored view, then positionals and notes beside the theme list. */

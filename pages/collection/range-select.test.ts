@@ -17,12 +17,27 @@ const list = (): NoteEntry[] =>
 describe('rangeSelect', () => {
   it.each([
     { case: 'nothing selected: only the target', order: [], target: 3, selected: [3] },
-    { case: '5 then 2, to 3: anchor 5, notes 3 to 5', order: [5, 2], target: 3, selected: [5, 3, 4] },
+    {
+      case: '5 then 2, to 3: anchor 5, notes 3 to 5',
+      order: [5, 2],
+      target: 3,
+      selected: [5, 3, 4],
+    },
     { case: '2 then 5, to 3: anchor 2, notes 2 to 3', order: [2, 5], target: 3, selected: [2, 3] },
     { case: 'the only selected note, to itself', order: [4], target: 4, selected: [4] },
     { case: 'to a note above the only one', order: [4], target: 2, selected: [4, 2, 3] },
-    { case: 'the nearest note below the target wins', order: [1, 3, 6], target: 4, selected: [3, 4] },
-    { case: 'everything above: the first selected one anchors', order: [6, 5], target: 2, selected: [6, 2, 3, 4, 5] },
+    {
+      case: 'the nearest note below the target wins',
+      order: [1, 3, 6],
+      target: 4,
+      selected: [3, 4],
+    },
+    {
+      case: 'everything above: the first selected one anchors',
+      order: [6, 5],
+      target: 2,
+      selected: [6, 2, 3, 4, 5],
+    },
   ])('$case', ({ order, target, selected }) => {
     const notes = list();
     const selection = new NoteSelection();
