@@ -1,11 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import { pageKeyAction, pageKeySuppressesDefault } from './page-keys';
 
-const press = (key: string, ctrlKey = false, target: EventTarget | null = document.body) => ({
-  key,
-  ctrlKey,
-  target,
-});
+const press = (
+  key: string,
+  ctrlKey = false,
+  target: EventTarget | null = document.body,
+  defaultPrevented = false,
+) => ({ key, ctrlKey, target, defaultPrevented });
 
 describe('pageKeyAction', () => {
   it.each([
@@ -13,6 +14,7 @@ describe('pageKeyAction', () => {
     ['Ctrl+A with Caps Lock', press('A', true), 'selectAll'],
     ['Ctrl+D', press('d', true), 'deselectAll'],
     ['Escape', press('Escape'), 'deselectAll'],
+    ['Escape that closed a menu', press('Escape', false, document.body, true), null],
     ['a alone', press('a'), null],
     ['Ctrl+S', press('s', true), null],
     ['Ctrl+A in a text field', press('a', true, document.createElement('input')), null],

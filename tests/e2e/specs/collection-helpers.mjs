@@ -197,3 +197,34 @@ export function pressAltF4(app) {
   xdotool("windowactivate", "--sync", window);
   xdotool("key", "--clearmodifiers", "alt+F4");
 }
+
+/** Clicks `element` while Shift is held. */
+export async function shiftClick(app, element) {
+  const key = app.browser.action("key").down("\uE008").pause(20).pause(20).pause(20).up("\uE008");
+  const pointer = app.browser.action("pointer").move({ origin: element }).down().up().pause(20);
+  await app.browser.actions([key, pointer]);
+}
+
+/** For each note shown: its text and whether it is drawn selected. */
+export function selectedTexts(app) {
+  return app.browser.execute(() =>
+    [...document.querySelectorAll(".noteHolder .noteContent.noteSelected")].map((note) => note.textContent),
+  );
+}
+
+/** The placements of a positional as "content@position/indents", by position. */
+export function placements(app, positionalId) {
+  return app
+    .sql(
+      `SELECT content, position, indents FROM positioned_notes JOIN notes ON notes.id = note_id
+       WHERE positional_id = ${positionalId} ORDER BY position, content`,
+    )
+    .map((row) => `${row.content}@${row.position}/${row.indents}`);
+}
+
+/** The list labels shown, one per note holder (null where a note has none). */
+export function labels(app) {
+  return app.browser.execute(() =>
+    [...document.querySelectorAll(".noteHolder")].map((holder) => holder.querySelector(".label")?.textContent ?? null),
+  );
+}
