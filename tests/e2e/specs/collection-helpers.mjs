@@ -228,3 +228,30 @@ export function labels(app) {
     [...document.querySelectorAll(".noteHolder")].map((holder) => holder.querySelector(".label")?.textContent ?? null),
   );
 }
+
+/**
+ * Drags note holder `from` onto note holder `to` with the real pointer (X events through
+ * xdotool), so the web view runs its own drag and drop.
+ */
+export async function dragNote(app, from, to) {
+  const xdotool = (...args) => execFileSync("xdotool", args, { encoding: "utf8" }).trim();
+  const [window] = xdotool("search", "--onlyvisible", "--pid", String(programPid(app))).split("\n");
+  const geometry = xdotool("getwindowgeometry", "--shell", window);
+  const origin = (name) => Number(new RegExp(`^${name}=(-?\\d+)`, "m").exec(geometry)[1]);
+  const centres = await app.browser.execute(() =>
+    [...document.querySelectorAll(".noteHolder .noteContent")].map((note) => {
+      const box = note.getBoundingClientRect();
+      return [box.x + box.width / 2, box.y + box.height / 2];
+    }),
+  );
+  const point = ([x, y]) => [String(Math.round(origin("X") + x)), String(Math.round(origin("Y") + y))];
+  const [[fromX, fromY], [toX, toY]] = [centres[from], centres[to]];
+  xdotool("mousemove", "--sync", ...point([fromX, fromY]));
+  xdotool("mousedown", "1");
+  for (let step = 1; step <= 10; step++) {
+    xdotool("mousemove", "--sync", ...point([fromX + ((toX - fromX) * step) / 10, fromY + ((toY - fromY) * step) / 10]));
+    await sleep(50);
+  }
+  await sleep(200);
+  xdotool("mouseup", "1");
+}

@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import {
   chooseFromMenu,
   ctrlClick,
+  dragNote,
   focused,
   hook,
   labels,
@@ -65,7 +66,7 @@ test("Create New: the name rules against every collection's positionals, then th
   await chooseFromMenu(app, "View", "Create New");
   const dialog = app.browser.$('[role="dialog"]');
   assert.equal(await dialog.$("h2").getText(), "Create Positional");
-  assert.equal(await dialog.$(".collectionRow").getText(), "Vellix");
+  assert.equal((await dialog.$(".collectionRow").getProperty("textContent")).trim(), "Vellix");
   const field = dialog.$('input[aria-label="Positional name"]');
   assert.equal(await field.isFocused(), true);
 
@@ -102,7 +103,7 @@ test("Create New: the name rules against every collection's positionals, then th
   await typeText(app, "Pack");
   await app.browser.keys(["Enter"]);
   await waitFor(app, async () => (await noteTexts(app)).length === 2, "a note started below");
-  await waitForRows(app, "SELECT id FROM positioned_notes", (r) => r.length === 1, "the placement");
+  await waitForRows(app, "SELECT note_id FROM positioned_notes", (r) => r.length === 1, "the placement");
   assert.deepEqual(placements(app, created.id), ["Pack@0/0"]);
   assert.deepEqual(app.sql("SELECT collection_id FROM notes WHERE content = 'Pack'"), [{ collection_id: 1 }]);
 });
@@ -133,7 +134,7 @@ test("Enter in the middle starts a note below at the same depth; the notes behin
   await app.browser.keys(["Enter"]);
   await typeText(app, "B2");
   await (await note(app, 0)).click();
-  await waitForRows(app, "SELECT id FROM positioned_notes", (r) => r.length === 5, "the new placement");
+  await waitForRows(app, "SELECT note_id FROM positioned_notes", (r) => r.length === 5, "the new placement");
   assert.deepEqual(placements(app, 5), ["A@0/0", "B@1/1", "B2@2/1", "C@3/1", "D@4/0"]);
 
   // Delete in an outline deletes the note itself.
@@ -188,7 +189,7 @@ test("dragging the first note onto the third puts it third and stores all three 
   const holders = await app.browser.$$(".noteHolder");
   assert.equal(await holders[0].getAttribute("draggable"), "true");
 
-  await holders[0].dragAndDrop(holders[2]);
+  await dragNote(app, 0, 2);
   await waitFor(app, async () => (await noteTexts(app)).join() === "B,C,A", "A to be third");
   await waitForRows(app, "SELECT position FROM positioned_notes WHERE note_id = 1", ([r]) => r.position === 2, "A at 2");
   assert.deepEqual(placements(app, 5), ["B@0/1", "C@1/0", "A@2/0"]);
@@ -222,7 +223,8 @@ test("deleting a positional deletes its notes everywhere; the page shows Date Ad
   await waitFor(app, async () => (await selectorTexts(app)).view === "Old to New", "the first date order");
   assert.deepEqual(await noteTexts(app), ["Loose"]);
   assert.deepEqual(app.sql("SELECT content FROM notes"), [{ content: "Loose" }]);
-  assert.deepEqual(placements(app, 6), ["Loose@0/0"]);
+  // The other positional keeps its placement of "Loose" (renumbered when it is next shown).
+  assert.deepEqual(placements(app, 6), ["Loose@1/0"]);
   assert.equal(await app.browser.$('[role="dialog"]').isExisting(), false);
   await app.browser.$('button[aria-label="View"]').click();
   assert.doesNotMatch(await app.browser.$('[role="menu"]').getText(), /\bPlan\b/);
