@@ -75,8 +75,13 @@ test("Create New: the name rules against every collection's positionals, then th
     ["", "Positional requires a name."],
     ["p".repeat(31), "Positional name cannot exceed 30 characters."],
   ]) {
-    await field.setValue(name);
-    if (name === "") await app.browser.keys(["Backspace"]);
+    if (name === "") {
+      // Ctrl+A in the name field selects its text (the page's select-all leaves fields alone).
+      await app.browser.keys(["Control", "a"]);
+      await app.browser.keys(["Backspace"]);
+    } else {
+      await field.setValue(name);
+    }
     await app.browser.keys(["Enter"]);
     assert.equal(await dialogError(app), error, `the name ${JSON.stringify(name)}`);
   }
