@@ -45,11 +45,11 @@ const selectionShown = (app) => app.browser.$(".selectionButton").isExisting();
 async function openSelectionDialog(app, entry) {
   await app.browser.$(".selectionButton").click();
   const menu = await app.browser.$('[role="menu"][aria-label="Selection"]');
-  assert.deepEqual(
-    (await menu.getText()).split("\n").map((line) => line.trim()),
-    ["Copy to Positional", "Cut to Collection", "Copy to Collection"],
-  );
-  for (const item of await menu.$$('[role="menuitem"]')) {
+  const items = await menu.$$('[role="menuitem"]');
+  const names = [];
+  for (const item of items) names.push((await item.getText()).trim());
+  assert.deepEqual(names, ["Copy to Positional", "Cut to Collection", "Copy to Collection"]);
+  for (const item of items) {
     if ((await item.getText()).trim() === entry) {
       await item.click();
       break;
@@ -155,10 +155,9 @@ test("the selection follows a Ctrl+ArrowDown move, and Copy to Collection copies
   assert.equal(await dialog.$("h2").getText(), "Copy 2 notes to...");
   assert.equal((await dialog.$("button.approveButton").getText()).trim(), "Copy");
   await dialog.$('button[aria-label="Target"]').click();
-  assert.deepEqual(
-    (await dialog.$('[role="menu"]').getText()).split("\n").map((line) => line.trim()),
-    ["Other", "Third"],
-  );
+  const targets = [];
+  for (const item of await dialog.$$('[role="menu"] [role="menuitem"]')) targets.push((await item.getText()).trim());
+  assert.deepEqual(targets, ["Other", "Third"]);
   await app.browser.keys(["Escape"]);
   await approve(app, dialog, "Third");
   assert.equal(await app.browser.$('[role="dialog"]').isExisting(), false);
