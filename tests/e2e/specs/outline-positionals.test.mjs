@@ -99,7 +99,7 @@ test("Create New: the name rules against every collection's positionals, then th
   assert.deepEqual(await noteTexts(app), [""]);
   assert.equal(await focused(app), "note 0");
   await app.browser.$('button[aria-label="View"]').click();
-  const menu = await app.browser.$('[role="menu"]').getText();
+  const menu = await app.browser.$('[role="menu"]').getProperty("textContent");
   assert.match(menu, /Positional:\s*Trip plan\s*Create New/);
   await app.browser.keys(["Escape"]);
 
@@ -232,7 +232,7 @@ test("deleting a positional deletes its notes everywhere; the page shows Date Ad
   assert.deepEqual(placements(app, 6), ["Loose@1/0"]);
   assert.equal(await app.browser.$('[role="dialog"]').isExisting(), false);
   await app.browser.$('button[aria-label="View"]').click();
-  assert.doesNotMatch(await app.browser.$('[role="menu"]').getText(), /\bPlan\b/);
+  assert.doesNotMatch(await app.browser.$('[role="menu"]').getProperty("textContent"), /\bPlan\b/);
 });
 
 test("appending in an outline places the note at its end, at the top level", async () => {

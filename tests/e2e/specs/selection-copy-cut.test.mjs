@@ -249,7 +249,7 @@ test("the three texts shown when there is nowhere to copy or cut to", async () =
   }
   // The only positional is not a target, but the view menu still lists it; nothing changed.
   await app.browser.$('button[aria-label="View"]').click();
-  assert.match(await app.browser.$('[role="menu"]').getText(), /Positional:\s*Plan/);
+  assert.match(await app.browser.$('[role="menu"]').getProperty("textContent"), /Positional:\s*Plan/);
   assert.deepEqual(await selectedTexts(app), ["N1"]);
   assert.deepEqual(placements(app, 5), ["N1@0/0"]);
 });
