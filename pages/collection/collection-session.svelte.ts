@@ -8,7 +8,6 @@ import {
   insertPositionedNote,
   removeNoteFromPositional,
   touchCollection,
-  type PositionalListing,
 } from '../shared/data';
 import {
   entryFromRow,
@@ -23,6 +22,7 @@ import {
   setSortMenuPositionals,
   sortMenu,
   type EditMode,
+  type PositionalOption,
   type SortGroup,
 } from '../shared/state/menus';
 import {
@@ -100,8 +100,11 @@ export class CollectionSession {
     return this.viewMode !== null && !isDateView(this.viewMode);
   }
 
-  get positionals(): PositionalListing[] {
-    return (this.viewModes[2]?.options ?? []).filter((option) => !option.isSortable);
+  /** The options of the view menu's "Positional:" group. */
+  get positionals(): PositionalOption[] {
+    return (this.viewModes[2]?.options ?? []).filter(
+      (option): option is PositionalOption => !option.isSortable,
+    );
   }
 
   /** Builds the page: the stored view, then positionals and notes beside the theme list. */
@@ -156,6 +159,18 @@ export class CollectionSession {
     } finally {
       if (ticket === this.#loadTicket) this.#loading = false;
     }
+    if (ticket === this.#loadTicket) this.#offerFirstNote();
+  }
+
+  /**
+   * An empty outline in Free-Edit offers one unsaved note to type into, labelled as the first
+   * item of the top level, and puts the caret in it.
+   */
+  #offerFirstNote(): void {
+    if (this.editMode.id !== FREE_EDIT_MODE_ID || !this.positionalView) return;
+    if (this.#loading || this.notes.length > 0) return;
+    this.notes.push(makeUnsavedEntry({ isPositioned: true, position: 0, indents: 0, label: 1 }));
+    this.requestFocus(this.notes[0]);
   }
 
   /** Changes fields of the view record and stores it when one of them changed. */
@@ -181,6 +196,8 @@ export class CollectionSession {
       this.#surface.focusAppendInput();
     } else if (this.editMode.id === READ_ONLY_MODE_ID) {
       this.selection.deselectAll();
+    } else {
+      this.#offerFirstNote();
     }
   };
 
@@ -230,6 +247,29 @@ export class CollectionSession {
     } finally {
       this.#appending = false;
     }
+  };
+
+  // --- Selection --------------------------------------------------------------------------------
+
+  /** Ctrl+A: every note, in list order; nothing in Read-Only, where notes are only read. */
+  selectAll = (): void => {
+    if (this.editMode.id === READ_ONLY_MODE_ID) return;
+    this.selection.selectAll(this.notes);
+  };
+
+  deselectAll = (): void => {
+    this.selection.deselectAll();
+  };
+
+  rangeSelectTo = (entry: NoteEntry): void => {
+    this.selection.rangeSelect(this.notes, entry);
+  };
+
+  /** Takes cut notes out of the list (and the selection) at once. */
+  removeEntries = (entries: readonly NoteEntry[]): void => {
+    for (const entry of entries) this.selection.unselect(entry);
+    this.notes = this.notes.filter((entry) => !entries.includes(entry));
+    this.#offerFirstNote();
   };
 
   // --- Callbacks of the notes -------------------------------------------------------------------

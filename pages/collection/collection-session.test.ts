@@ -346,3 +346,68 @@ describe('focus and moves', () => {
     expect([ids(session), session.focusNoteId]).toEqual([[11, 10, 12], null]);
   });
 });
+
+describe('an empty outline in Free-Edit', () => {
+  const emptyPositional = () => {
+    const respond = db.respond;
+    db.respond = (statement) => (statement.query.startsWith(POSITIONED) ? [] : respond(statement));
+  };
+  const record = (editModeId: number) => ({
+    id: 4,
+    name: 'Trip',
+    editModeId,
+    viewCategoryId: 3,
+    viewModeId: 7,
+    themeId: 1,
+  });
+
+  it('offers one unsaved note labelled as the first item and asks it to take the focus', async () => {
+    emptyPositional();
+    const session = await started({ 'collection-views-4': record(2) });
+    expect(session.notes).toHaveLength(1);
+    expect(session.notes[0]).toMatchObject({ id: UNSAVED_ID, indents: 0, position: 0, label: 1 });
+    expect(session.focusNoteId).toBe(UNSAVED_ID);
+  });
+
+  it('is offered the note when Free-Edit is chosen, not in Append or Read-Only', async () => {
+    emptyPositional();
+    const session = await started({ 'collection-views-4': record(1) });
+    expect(session.notes).toEqual([]);
+    await session.changeEditMode(3);
+    expect(session.notes).toEqual([]);
+    await session.changeEditMode(2);
+    expect(ids(session)).toEqual([UNSAVED_ID]);
+  });
+
+  it('a date view with no notes is offered nothing', async () => {
+    db.respond = () => [];
+    const session = await started({
+      'collection-views-4': { ...record(2), viewCategoryId: 1, viewModeId: 1 },
+    });
+    expect(session.notes).toEqual([]);
+  });
+});
+
+describe('selection of the page', () => {
+  it('selectAll takes every note in list order, except in Read-Only', async () => {
+    const session = await started();
+    session.selection.toggle(session.notes[2]!);
+    session.selectAll();
+    expect(session.selection.entries.map((entry) => entry.id)).toEqual([12, 10, 11]);
+    session.deselectAll();
+    await session.changeEditMode(3);
+    session.selectAll();
+    expect(session.selection.size).toBe(0);
+  });
+
+  it('follows its notes through a move; removeEntries drops exactly the cut ones', async () => {
+    const session = await started();
+    session.selection.toggle(session.notes[0]!);
+    session.selection.toggle(session.notes[2]!);
+    session.moveNote(0, 1);
+    // Now 11, 10, 12: the same two notes are still the selected ones.
+    expect(session.notes.map((entry) => Boolean(entry.selected))).toEqual([false, true, true]);
+    session.removeEntries(session.selection.entries);
+    expect([ids(session), session.selection.size]).toEqual([[11], 0]);
+  });
+});

@@ -1,4 +1,5 @@
 import type { NoteEntry } from '../shared/note/note-entry';
+import { rangeSelection } from './range-select';
 
 /**
  * The selected notes of the page, in the order they were selected. Exactly the entries in it
@@ -31,6 +32,21 @@ export class NoteSelection {
   toggle(entry: NoteEntry): void {
     if (this.#entries.includes(entry)) this.unselect(entry);
     else this.select(entry);
+  }
+
+  /** Selects every entry of the list, in list order. */
+  selectAll(list: readonly NoteEntry[]): void {
+    for (const entry of list) this.select(entry);
+  }
+
+  /** Selects the range from the anchor (see `rangeSelection`) to `target`, within `list`. */
+  rangeSelect(list: readonly NoteEntry[], target: NoteEntry): void {
+    const at = list.indexOf(target);
+    if (at < 0) return;
+    const order = this.#entries.map((entry) => list.indexOf(entry)).filter((index) => index >= 0);
+    const change = rangeSelection(order, at);
+    for (const index of change.unselect) this.unselect(list[index] as NoteEntry);
+    for (const index of change.select) this.select(list[index] as NoteEntry);
   }
 
   deselectAll(): void {

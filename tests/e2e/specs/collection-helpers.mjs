@@ -197,3 +197,61 @@ export function pressAltF4(app) {
   xdotool("windowactivate", "--sync", window);
   xdotool("key", "--clearmodifiers", "alt+F4");
 }
+
+/** Clicks `element` while Shift is held. */
+export async function shiftClick(app, element) {
+  const key = app.browser.action("key").down("\uE008").pause(20).pause(20).pause(20).up("\uE008");
+  const pointer = app.browser.action("pointer").move({ origin: element }).down().up().pause(20);
+  await app.browser.actions([key, pointer]);
+}
+
+/** For each note shown: its text and whether it is drawn selected. */
+export function selectedTexts(app) {
+  return app.browser.execute(() =>
+    [...document.querySelectorAll(".noteHolder .noteContent.noteSelected")].map((note) => note.textContent),
+  );
+}
+
+/** The placements of a positional as "content@position/indents", by position. */
+export function placements(app, positionalId) {
+  return app
+    .sql(
+      `SELECT content, position, indents FROM positioned_notes JOIN notes ON notes.id = note_id
+       WHERE positional_id = ${positionalId} ORDER BY position, content`,
+    )
+    .map((row) => `${row.content}@${row.position}/${row.indents}`);
+}
+
+/** The list labels shown, one per note holder (null where a note has none). */
+export function labels(app) {
+  return app.browser.execute(() =>
+    [...document.querySelectorAll(".noteHolder")].map((holder) => holder.querySelector(".label")?.textContent ?? null),
+  );
+}
+
+/**
+ * Drags note holder `from` onto note holder `to` with the real pointer (X events through
+ * xdotool), so the web view runs its own drag and drop.
+ */
+export async function dragNote(app, from, to) {
+  const xdotool = (...args) => execFileSync("xdotool", args, { encoding: "utf8" }).trim();
+  const [window] = xdotool("search", "--onlyvisible", "--pid", String(programPid(app))).split("\n");
+  const geometry = xdotool("getwindowgeometry", "--shell", window);
+  const origin = (name) => Number(new RegExp(`^${name}=(-?\\d+)`, "m").exec(geometry)[1]);
+  const centres = await app.browser.execute(() =>
+    [...document.querySelectorAll(".noteHolder .noteContent")].map((note) => {
+      const box = note.getBoundingClientRect();
+      return [box.x + box.width / 2, box.y + box.height / 2];
+    }),
+  );
+  const point = ([x, y]) => [String(Math.round(origin("X") + x)), String(Math.round(origin("Y") + y))];
+  const [[fromX, fromY], [toX, toY]] = [centres[from], centres[to]];
+  xdotool("mousemove", "--sync", ...point([fromX, fromY]));
+  xdotool("mousedown", "1");
+  for (let step = 1; step <= 10; step++) {
+    xdotool("mousemove", "--sync", ...point([fromX + ((toX - fromX) * step) / 10, fromY + ((toY - fromY) * step) / 10]));
+    await sleep(50);
+  }
+  await sleep(200);
+  xdotool("mouseup", "1");
+}

@@ -1,0 +1,86 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { notesDb } from '../shared/data/notes-db';
+import type { FakeNotesDb } from '../shared/data/testing/fake-notes-db';
+import { CopyAction } from '../shared/state/enums';
+import { transferTargets, transferTitle } from './selection-targets';
+import { transferNotes } from './selection-transfer';
+
+vi.mock('../shared/data/notes-db', async () => {
+  const { FakeNotesDb } = await import('../shared/data/testing/fake-notes-db');
+  return { notesDb: new FakeNotesDb() };
+});
+
+const db = notesDb as unknown as FakeNotesDb;
+const COUNT = 'SELECT COUNT(*) FROM positioned_notes WHERE positional_id = $1';
+const APPEND =
+  'INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ($1, $2, $3, 0)';
+
+// Selected in the order 7, 3, 5.
+const picked = [7, 3, 5].map((id) => ({ id, content: `<b>n${id}</b>` }));
+
+beforeEach(() => db.reset());
+
+describe('transferNotes', () => {
+  it('copies into a positional one after another, each counted after the previous insert', async () => {
+    let placed = 2;
+    db.respond = ({ query }) =>
+      query === COUNT ? [{ 'COUNT(*)': placed }] : { rowsAffected: 1, lastInsertId: ++placed };
+    await transferNotes(CopyAction.CopyToPositional, picked, 9);
+    expect(db.statements()).toEqual([
+      [COUNT, [9]],
+      [APPEND, [9, 7, 2]],
+      [COUNT, [9]],
+      [APPEND, [9, 3, 3]],
+      [COUNT, [9]],
+      [APPEND, [9, 5, 4]],
+    ]);
+  });
+
+  it('copies to a collection as new notes with the same content, in selection order', async () => {
+    await transferNotes(CopyAction.CopyToCollection, picked, 2);
+    expect(db.statements()).toEqual(
+      picked.map(({ content }) => [
+        'INSERT INTO notes (content, collection_id) VALUES ($1, $2)',
+        [content, 2],
+      ]),
+    );
+  });
+
+  it('cuts each note: placements first, then the move; a failure does not stop the rest', async () => {
+    db.respond = ({ query, values }) => {
+      if (query.startsWith('UPDATE') && values[1] === 3) throw new Error('disk I/O error');
+      return { rowsAffected: 1, lastInsertId: 0 };
+    };
+    await transferNotes(CopyAction.CutToCollection, picked, 2);
+    const moved = db.sent.map(({ query, values }) => `${query.split(' ')[0]} ${values.join(',')}`);
+    expect(moved).toEqual([
+      'DELETE 7',
+      'UPDATE 2,7',
+      'DELETE 3',
+      'UPDATE 2,3',
+      'DELETE 5',
+      'UPDATE 2,5',
+    ]);
+  });
+});
+
+describe('the dialog texts and targets', () => {
+  it.each([
+    [CopyAction.CopyToPositional, 3, 'Copy 3 notes to...'],
+    [CopyAction.CopyToCollection, 1, 'Copy 1 notes to...'],
+    [CopyAction.CutToCollection, 12, 'Cut 12 notes to...'],
+  ])('action %i with %i notes: %j', (action, count, title) => {
+    expect(transferTitle(action, count)).toBe(title);
+  });
+
+  it('offers every candidate but the one shown, in order', () => {
+    const candidates = [
+      { id: 1, name: 'Vellix' },
+      { id: 2, name: 'Trip' },
+      { id: 3, name: 'Work' },
+    ];
+    expect(transferTargets(candidates, 2)).toEqual([candidates[0], candidates[2]]);
+    expect(transferTargets(candidates, null)).toEqual(candidates);
+    expect(transferTargets([{ id: 2, name: 'Trip' }], 2)).toEqual([]);
+  });
+});

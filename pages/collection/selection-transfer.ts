@@ -1,0 +1,36 @@
+import {
+  appendNoteToPositional,
+  copyNoteToCollection,
+  moveNoteToCollection,
+  type Note,
+} from '../shared/data';
+import { CopyAction } from '../shared/state/enums';
+
+/** What a copy or cut needs of a note: the stored note's id and content. */
+export type TransferredNote = Pick<Note, 'id' | 'content'>;
+
+function transferOne(action: CopyAction, note: TransferredNote, targetId: number) {
+  switch (action) {
+    case CopyAction.CopyToPositional:
+      return appendNoteToPositional(targetId, note.id);
+    case CopyAction.CopyToCollection:
+      return copyNoteToCollection(note, targetId);
+    case CopyAction.CutToCollection:
+      return moveNoteToCollection(note, targetId);
+  }
+}
+
+/**
+ * Copies or cuts the notes to the target one after another, in the order given, each starting
+ * when the previous one has finished: notes copied into a positional land at its end in that
+ * order. A failure is not reported and does not keep the others from going.
+ */
+export async function transferNotes(
+  action: CopyAction,
+  notes: readonly TransferredNote[],
+  targetId: number,
+): Promise<void> {
+  for (const note of notes) {
+    await Promise.resolve(transferOne(action, note, targetId)).catch(() => undefined);
+  }
+}
