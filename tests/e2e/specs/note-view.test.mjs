@@ -223,3 +223,22 @@ test("an edit in progress survives a shortcut that leaves the page", async () =>
   await waitFor(app, () => app.browser.execute(() => location.pathname === "/settings"), "the settings page");
   await waitForRows(app, "SELECT content FROM notes", ([row]) => row.content === "Idea refined", "the edit");
 });
+
+test("a note's inline style cannot cover the window: a fixed, full-window box stays inside its note", async () => {
+  const app = await launch(apps);
+  runSql(
+    app,
+    `INSERT INTO notes (content, collection_id) VALUES ('<div style="position:fixed;inset:0;background:red">cover</div>', 1), ('below', 1);`,
+  );
+  await openCollection(app, undefined, 2);
+  const hit = await app.browser.execute(() => {
+    const atTitleBar = document.elementFromPoint(400, 12);
+    const second = document.querySelectorAll(".noteContent")[1].getBoundingClientRect();
+    const atSecondNote = document.elementFromPoint(second.x + 5, second.y + second.height / 2);
+    return {
+      titleBarCovered: !!atTitleBar?.closest(".noteContent"),
+      secondNoteReached: atSecondNote?.closest(".noteContent")?.textContent ?? null,
+    };
+  });
+  assert.deepEqual(hit, { titleBarCovered: false, secondNoteReached: "below" });
+});

@@ -42,6 +42,10 @@ async function notesApp(count, { editModeId = 3, sql = "", dark = true } = {}) {
 /** An element's text as the DOM holds it (WebKit's driver reads some dialog texts as empty). */
 const textOf = async (element) => (await element.getProperty("textContent")).trim();
 
+/** Clicks the empty page below the notes (near the window's bottom), so no note has the focus. */
+const clickBelowNotes = (app) =>
+  app.browser.action("pointer").move({ x: 400, y: 560, origin: "viewport" }).down().up().perform();
+
 const selectionShown = (app) => app.browser.$(".selectionButton").isExisting();
 
 /** Opens the Selection menu and chooses `entry`; gives the dialog. */
@@ -74,7 +78,7 @@ async function approve(app, dialog, target) {
   await dialog.$("button.approveButton").click();
 }
 
-test("Ctrl+A selects every note, but inside an editable note its text; Ctrl+D and Escape clear", { todo: "Ctrl+A outside a note did not select the notes under the driver; not yet understood" }, async () => {
+test("Ctrl+A selects every note, but inside an editable note its text; Ctrl+D and Escape clear", async () => {
   const app = await notesApp(3, { editModeId: 2 });
   await (await note(app, 1)).click();
   await app.browser.keys(["Control", "a"]);
@@ -83,7 +87,7 @@ test("Ctrl+A selects every note, but inside an editable note its text; Ctrl+D an
   assert.equal(await selectionShown(app), false);
 
   // Outside a note the page takes Ctrl+A: every note, and no page text selected.
-  await app.browser.$(".outerCollection").click({ x: 0, y: 200 });
+  await clickBelowNotes(app);
   await app.browser.keys(["Control", "a"]);
   await waitFor(app, async () => (await selectedTexts(app)).length === 3, "every note selected");
   assert.equal(await app.browser.execute(() => String(window.getSelection())), "");
@@ -98,12 +102,12 @@ test("Ctrl+A selects every note, but inside an editable note its text; Ctrl+D an
 
   // Read-Only: Ctrl+A selects nothing.
   await chooseFromMenu(app, "Edit mode", "Read-Only");
-  await app.browser.$(".outerCollection").click({ x: 0, y: 200 });
+  await clickBelowNotes(app);
   await app.browser.keys(["Control", "a"]);
   assert.deepEqual(await selectedTexts(app), []);
 });
 
-test("clicks: Ctrl toggles, Shift selects a range from its anchor, a plain click clears; Ctrl/Shift+Enter too", { todo: "the Shift+Enter step selected one note too few under the driver; not yet understood" }, async () => {
+test("clicks: Ctrl toggles, Shift selects a range from its anchor, a plain click clears; Ctrl/Shift+Enter too", async () => {
   const app = await notesApp(6);
   const notes = await app.browser.$$(".noteHolder .noteContent");
 
@@ -137,7 +141,15 @@ test("clicks: Ctrl toggles, Shift selects a range from its anchor, a plain click
   await (await note(app, 0)).click();
   await app.browser.keys(["Control", "Enter"]);
   assert.deepEqual(await selectedTexts(app), ["N1"]);
-  await app.browser.keys(["ArrowDown", "ArrowDown"]);
+  // The focus moves on after each key's release; the next key waits for it.
+  for (const next of ["N2", "N3"]) {
+    await app.browser.keys(["ArrowDown"]);
+    await waitFor(
+      app,
+      async () => (await app.browser.execute(() => document.activeElement?.textContent)) === next,
+      `the focus on ${next}`,
+    );
+  }
   await app.browser.keys(["Shift", "Enter"]);
   assert.deepEqual(await selectedTexts(app), ["N1", "N2", "N3"]);
   await app.browser.keys(["Control", "Enter"]);
