@@ -130,6 +130,26 @@ describe('importCollection', () => {
     expect(versionAsked).toEqual([0]);
   });
 
+  it('sends all notes before the first note insert has answered, so rows need no round trip each', async () => {
+    const answer = db.respond;
+    let releaseNotes = () => {};
+    const notesHeld = new Promise<void>((release) => (releaseNotes = release));
+    db.respond = (statement) =>
+      statement.query === INSERT_NOTE ? notesHeld.then(() => answer(statement)) : answer(statement);
+
+    const imported = importCollection(fixture());
+    await vi.waitFor(() => expect(db.sent.length).toBe(3));
+    // Both notes are out while neither has answered; nothing that needs their ids is sent yet.
+    expect(db.statements().map(([query]) => query)).toEqual([
+      INSERT_COLLECTION,
+      INSERT_NOTE,
+      INSERT_NOTE,
+    ]);
+    releaseNotes();
+    await expect(imported).resolves.toEqual({ id: 101, name: 'Trip (copy)' });
+    expect(db.sent.length).toBe(8);
+  });
+
   it('imports a collection without notes or positionals', async () => {
     const record = { ...fixture(), notes: [], positionals: [], positionedNotes: [] };
     await expect(importCollection(record)).resolves.toEqual({ id: 101, name: 'Trip (copy)' });

@@ -36,26 +36,46 @@ export async function exportCollection(
   return { version, collection, notes, positionals, positionedNotes };
 }
 
+/**
+ * Sends one insert per item without waiting between them, then waits for every answer. The host
+ * runs a database's commands one after another in arrival order, so the rows go in exactly in
+ * list order, each after the one before it, but without a round trip between two rows. Once all
+ * have answered, the first failure in list order is passed on.
+ */
+async function insertInOrder<T, R>(
+  items: readonly T[],
+  insert: (item: T) => Promise<R>,
+): Promise<R[]> {
+  const answers = await Promise.allSettled(items.map(insert));
+  const failed = answers.find((answer) => answer.status === 'rejected');
+  if (failed) throw failed.reason;
+  return answers.map((answer) => (answer as PromiseFulfilledResult<R>).value);
+}
+
 /** Inserts the record's notes, positionals and placements into the new collection. */
 async function importContents(record: ExportRecord, collectionId: number): Promise<void> {
-  const noteIds = new Map<number, number>();
-  for (const note of record.notes) {
-    noteIds.set(note.id, (await insertNote(note.content, collectionId)).lastInsertId);
-  }
-  const positionalIds = new Map<number, number>();
-  for (const positional of record.positionals) {
-    positionalIds.set(
-      positional.id,
-      (await insertPositional(positional.name, collectionId)).lastInsertId,
-    );
-  }
-  for (const placement of record.positionedNotes) {
-    const positionalId = positionalIds.get(placement.positional_id);
-    const noteId = noteIds.get(placement.note_id);
-    // A placement naming a note or positional the record does not carry has nothing to point to.
-    if (positionalId === undefined || noteId === undefined) continue;
-    await insertPositionedNote(positionalId, noteId, placement.position, placement.indents);
-  }
+  const newNoteIds = await insertInOrder(record.notes, (note) =>
+    insertNote(note.content, collectionId),
+  );
+  const noteIds = new Map(record.notes.map((note, i) => [note.id, newNoteIds[i].lastInsertId]));
+  const newPositionalIds = await insertInOrder(record.positionals, (positional) =>
+    insertPositional(positional.name, collectionId),
+  );
+  const positionalIds = new Map(
+    record.positionals.map((positional, i) => [positional.id, newPositionalIds[i].lastInsertId]),
+  );
+  // A placement naming a note or positional the record does not carry has nothing to point to.
+  const placements = record.positionedNotes.filter(
+    (placement) => positionalIds.has(placement.positional_id) && noteIds.has(placement.note_id),
+  );
+  await insertInOrder(placements, (placement) =>
+    insertPositionedNote(
+      positionalIds.get(placement.positional_id)!,
+      noteIds.get(placement.note_id)!,
+      placement.position,
+      placement.indents,
+    ),
+  );
 }
 
 /**
