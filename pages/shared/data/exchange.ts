@@ -45,36 +45,35 @@ export async function exportCollection(
 async function insertInOrder<T, R>(
   items: readonly T[],
   insert: (item: T) => Promise<R>,
-): Promise<R[]> {
+): Promise<[T, R][]> {
   const answers = await Promise.allSettled(items.map(insert));
   const failed = answers.find((answer) => answer.status === 'rejected');
   if (failed) throw failed.reason;
-  return answers.map((answer) => (answer as PromiseFulfilledResult<R>).value);
+  return items.map((item, i) => [item, (answers[i] as PromiseFulfilledResult<R>).value]);
 }
 
 /** Inserts the record's notes, positionals and placements into the new collection. */
 async function importContents(record: ExportRecord, collectionId: number): Promise<void> {
-  const newNoteIds = await insertInOrder(record.notes, (note) =>
+  const insertedNotes = await insertInOrder(record.notes, (note) =>
     insertNote(note.content, collectionId),
   );
-  const noteIds = new Map(record.notes.map((note, i) => [note.id, newNoteIds[i].lastInsertId]));
-  const newPositionalIds = await insertInOrder(record.positionals, (positional) =>
+  const noteIds = new Map(insertedNotes.map(([note, answer]) => [note.id, answer.lastInsertId]));
+  const insertedPositionals = await insertInOrder(record.positionals, (positional) =>
     insertPositional(positional.name, collectionId),
   );
   const positionalIds = new Map(
-    record.positionals.map((positional, i) => [positional.id, newPositionalIds[i].lastInsertId]),
+    insertedPositionals.map(([positional, answer]) => [positional.id, answer.lastInsertId]),
   );
   // A placement naming a note or positional the record does not carry has nothing to point to.
-  const placements = record.positionedNotes.filter(
-    (placement) => positionalIds.has(placement.positional_id) && noteIds.has(placement.note_id),
-  );
-  await insertInOrder(placements, (placement) =>
-    insertPositionedNote(
-      positionalIds.get(placement.positional_id)!,
-      noteIds.get(placement.note_id)!,
-      placement.position,
-      placement.indents,
-    ),
+  const placements = record.positionedNotes.flatMap((placement) => {
+    const positionalId = positionalIds.get(placement.positional_id);
+    const noteId = noteIds.get(placement.note_id);
+    return positionalId === undefined || noteId === undefined
+      ? []
+      : [{ positionalId, noteId, placement }];
+  });
+  await insertInOrder(placements, ({ positionalId, noteId, placement }) =>
+    insertPositionedNote(positionalId, noteId, placement.position, placement.indents),
   );
 }
 
