@@ -6,32 +6,12 @@
 // previous round's values or ones saved in this round.
 //
 //   VELLIX_BINARY=build/vellix node tests/crash/crash-safety.mjs [rounds=100]
-import { execFileSync } from "node:child_process";
-import { readFileSync, readdirSync, readlinkSync, rmSync, existsSync } from "node:fs";
-import { join } from "node:path";
+import { readFileSync, rmSync, existsSync } from "node:fs";
 import { setTimeout as sleep } from "node:timers/promises";
-import { VellixApp, binary } from "../e2e/harness/vellix-app.mjs";
+import { VellixApp } from "../e2e/harness/vellix-app.mjs";
 
 const rounds = Number(process.argv[2] ?? 100);
 const home = new VellixApp().home;  // one set of folders for every round
-
-/** The program's process: the one started with this app's exit file in its environment. */
-function programPid(app) {
-  const marker = `VELLIX_EXIT_FILE=${app.exitFile}`;
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (readlinkSync(`/proc/${entry}/exe`) !== binary) continue;
-      if (readFileSync(`/proc/${entry}/environ`, "latin1").split("\0").includes(marker)) return Number(entry);
-    } catch {
-      // ended meanwhile, or not ours
-    }
-  }
-  throw new Error("the program's process was not found");
-}
-
-const sqlite = (app, query) =>
-  execFileSync("sqlite3", ["-json", join(app.appDir, "notes.db"), query], { encoding: "utf8" }).trim();
 
 /** Starts the burst in the page; it keeps going until the program dies. */
 function startBurst(app, round) {
@@ -76,14 +56,14 @@ for (let round = 1; round <= rounds; round++) {
   await sleep(100 + Math.random() * 600);
   // Whatever the page has seen answered by now was answered before the kill below.
   const answered = await app.browser.execute(() => window.__crashAnswered.slice());
-  process.kill(programPid(app), "SIGKILL");
+  process.kill(app.programPid(), "SIGKILL");
   await app.close();
 
   const problems = [];
-  const integrity = JSON.parse(sqlite(app, "PRAGMA integrity_check"));
+  const integrity = app.sql("PRAGMA integrity_check");
   if (integrity[0]?.integrity_check !== "ok") problems.push(`integrity_check: ${JSON.stringify(integrity)}`);
   const stored = new Set(
-    JSON.parse(sqlite(app, `SELECT content FROM notes WHERE content LIKE 'crash r${round} %'`) || "[]").map(
+    app.sql(`SELECT content FROM notes WHERE content LIKE 'crash r${round} %'`).map(
       (row) => row.content,
     ),
   );

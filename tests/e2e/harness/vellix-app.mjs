@@ -1,7 +1,7 @@
 // One running Vellix under WebKitWebDriver, with fresh per-user folders, and what a test needs
 // to look at it from outside: the stored files, the exit status, window geometry.
 import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, mkdirSync, existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, mkdirSync, existsSync, readFileSync, readdirSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -113,6 +113,21 @@ export class VellixApp {
   writeSettings(object) {
     mkdirSync(this.appDir, { recursive: true });
     writeFileSync(this.settingsPath(), JSON.stringify(object));
+  }
+
+  /** The process id of this app's program: the one started with this app's exit file. */
+  programPid() {
+    const marker = `VELLIX_EXIT_FILE=${this.exitFile}`;
+    for (const entry of readdirSync("/proc")) {
+      if (!/^\d+$/.test(entry)) continue;
+      try {
+        if (readlinkSync(`/proc/${entry}/exe`) !== binary) continue;
+        if (readFileSync(`/proc/${entry}/environ`, "latin1").split("\0").includes(marker)) return Number(entry);
+      } catch {
+        // the process ended or is not ours to read
+      }
+    }
+    throw new Error("the program's process was not found");
   }
 
   /** Waits for the program to end and gives its exit status. */

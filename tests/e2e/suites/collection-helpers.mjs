@@ -1,11 +1,10 @@
-// Shared steps of the collection page and note view specs: start the program on prepared
+// Shared steps of the collection page and note view tests: start the program on prepared
 // settings, put notes into notes.db, open a collection and read what the page shows.
 import { execFileSync } from "node:child_process";
-import { readFileSync, readdirSync, readlinkSync } from "node:fs";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import assert from "node:assert/strict";
-import { VellixApp, binary } from "../harness/vellix-app.mjs";
+import { VellixApp } from "../harness/vellix-app.mjs";
 
 /** Starts the program (on `settings` when given) and waits until the test hooks are there. */
 export async function launch(apps, settings) {
@@ -171,21 +170,6 @@ export async function screenshot(app, path) {
   await app.screenshot(path);
 }
 
-/** The process id of this app's program: the one started with this app's exit file. */
-function programPid(app) {
-  const marker = `VELLIX_EXIT_FILE=${app.exitFile}`;
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (readlinkSync(`/proc/${entry}/exe`) !== binary) continue;
-      if (readFileSync(`/proc/${entry}/environ`, "latin1").split("\0").includes(marker)) return Number(entry);
-    } catch {
-      // the process ended or is not ours to read
-    }
-  }
-  throw new Error("the program's process was not found");
-}
-
 /**
  * Asks the window manager to close this app's window the way a user does, with Alt+F4 (openbox
  * closes on it). Windows of programs that outlived earlier tests may share the display, so the
@@ -193,7 +177,7 @@ function programPid(app) {
  */
 export function pressAltF4(app) {
   const xdotool = (...args) => execFileSync("xdotool", args, { encoding: "utf8" }).trim();
-  const [window] = xdotool("search", "--onlyvisible", "--pid", String(programPid(app))).split("\n");
+  const [window] = xdotool("search", "--onlyvisible", "--pid", String(app.programPid())).split("\n");
   xdotool("windowactivate", "--sync", window);
   xdotool("key", "--clearmodifiers", "alt+F4");
 }
@@ -235,7 +219,7 @@ export function labels(app) {
  */
 export async function dragNote(app, from, to) {
   const xdotool = (...args) => execFileSync("xdotool", args, { encoding: "utf8" }).trim();
-  const [window] = xdotool("search", "--onlyvisible", "--pid", String(programPid(app))).split("\n");
+  const [window] = xdotool("search", "--onlyvisible", "--pid", String(app.programPid())).split("\n");
   const geometry = xdotool("getwindowgeometry", "--shell", window);
   const origin = (name) => Number(new RegExp(`^${name}=(-?\\d+)`, "m").exec(geometry)[1]);
   const centres = await app.browser.execute(() =>

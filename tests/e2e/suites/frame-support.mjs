@@ -1,4 +1,4 @@
-// What the specs of the frame and the simple pages share: starting the program with its test
+// What the tests of the frame and the simple pages share: starting the program with its test
 // hooks, calling the data layer in the page, and waiting for what the user would see.
 import assert from "node:assert/strict";
 import { setTimeout as sleep } from "node:timers/promises";

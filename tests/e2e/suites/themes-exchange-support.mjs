@@ -1,4 +1,4 @@
-// What the theme editor and exchange specs share: reaching the editor, using its choice menus and
+// What the theme editor and exchange tests share: reaching the editor, using its choice menus and
 // reading the stored theme list.
 import { click, clickText, eventually, waitForPage } from "./frame-support.mjs";
 
