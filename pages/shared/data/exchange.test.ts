@@ -4,6 +4,7 @@ import { exportCollection, importCollection } from './exchange';
 import { VERSION_MISMATCH } from './import-record';
 import { notesDb } from './notes-db';
 import type { ExportRecord } from './rows';
+import { statementPerRow } from './statement-batches';
 import type { FakeNotesDb, SentStatement } from './testing/fake-notes-db';
 
 vi.mock('./notes-db', async () => {
@@ -113,41 +114,89 @@ function fixture(): ExportRecord {
   };
 }
 
+/** The note inserts of one command: each answers its new id. */
+const notesCommand = (count: number) =>
+  statementPerRow(
+    `${INSERT_NOTE} RETURNING id`,
+    Array.from({ length: count }, () => ['', 0]),
+  ).query;
+
+/** The placement inserts of one command. */
+const placementsCommand = (count: number) =>
+  statementPerRow(
+    INSERT_PLACEMENT,
+    Array.from({ length: count }, () => [0, 0, 0, 0]),
+  ).query;
+
 describe('importCollection', () => {
   it('inserts everything under new ids and skips placements naming missing rows', async () => {
     // The fake answers ids 101, 102, … in the order of the inserts.
     await expect(importCollection(fixture())).resolves.toEqual({ id: 101, name: 'Trip (copy)' });
     expect(db.statements()).toEqual([
       [INSERT_COLLECTION, ['Trip (copy)']],
-      [INSERT_NOTE, ['<b>a</b>', 101]],
-      [INSERT_NOTE, ["b's; DROP", 101]],
+      [
+        'INSERT INTO notes (content, collection_id) VALUES ($1, $2) RETURNING id;\n' +
+          'INSERT INTO notes (content, collection_id) VALUES ($3, $4) RETURNING id',
+        ['<b>a</b>', 101, "b's; DROP", 101],
+      ],
       [INSERT_POSITIONAL, ['First', 101]],
       [INSERT_POSITIONAL, ['Second', 101]],
-      [INSERT_PLACEMENT, [104, 103, 0, 0]],
-      [INSERT_PLACEMENT, [105, 102, 0, 0]],
-      [INSERT_PLACEMENT, [105, 103, 1, 2]],
+      [
+        `${INSERT_PLACEMENT};\n` +
+          'INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ($5, $6, $7, $8);\n' +
+          'INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ($9, $10, $11, $12)',
+        [104, 103, 0, 0, 105, 102, 0, 0, 105, 103, 1, 2],
+      ],
     ]);
     expect(versionAsked).toEqual([0]);
   });
 
-  it('sends all notes before the first note insert has answered, so rows need no round trip each', async () => {
-    const answer = db.respond;
-    let releaseNotes = () => {};
-    const notesHeld = new Promise<void>((release) => (releaseNotes = release));
-    db.respond = (statement) =>
-      statement.query === INSERT_NOTE ? notesHeld.then(() => answer(statement)) : answer(statement);
+  it('sends notes and placements 500 to a command, in record order, each note with its own id', async () => {
+    const count = 1001;
+    const notes = Array.from({ length: count }, (_, i) => ({
+      id: 5000 - i,
+      content: `note ${i}`,
+      created_at: 't',
+      updated_at: 't',
+      collection_id: 4,
+    }));
+    const positionedNotes = notes.map((note, i) => ({
+      positional_id: 3,
+      note_id: note.id,
+      position: i,
+      indents: i % 3,
+    }));
+    const record = {
+      ...fixture(),
+      notes,
+      positionals: [fixture().positionals[0]!],
+      positionedNotes,
+    };
 
-    const imported = importCollection(fixture());
-    await vi.waitFor(() => expect(db.sent.length).toBe(3));
-    // Both notes are out while neither has answered; nothing that needs their ids is sent yet.
-    expect(db.statements().map(([query]) => query)).toEqual([
+    await importCollection(record);
+    const sent = db.statements();
+    expect(sent.map(([query]) => query)).toEqual([
       INSERT_COLLECTION,
-      INSERT_NOTE,
-      INSERT_NOTE,
+      notesCommand(500),
+      notesCommand(500),
+      notesCommand(1),
+      INSERT_POSITIONAL,
+      placementsCommand(500),
+      placementsCommand(500),
+      placementsCommand(1),
     ]);
-    releaseNotes();
-    await expect(imported).resolves.toEqual({ id: 101, name: 'Trip (copy)' });
-    expect(db.sent.length).toBe(8);
+    expect(sent[2]![1].slice(0, 2)).toEqual(['note 500', 101]);
+    // Notes got 102…1102 in record order; the positional got 1103.
+    const placements = [5, 6, 7].flatMap((i) => sent[i]![1]);
+    expect(placements).toEqual(notes.flatMap((_, i) => [1103, 102 + i, i, i % 3]));
+  });
+
+  it('fails, and deletes the new collection, when an insert answers no id', async () => {
+    const answer = db.respond;
+    db.respond = (statement) =>
+      statement.query.endsWith(' RETURNING id') ? [] : answer(statement);
+    await expect(importCollection(fixture())).rejects.toThrow('The notes could not all be stored.');
+    expect(db.statements().at(-1)).toEqual([DELETE_COLLECTION, [101]]);
   });
 
   it('imports a collection without notes or positionals', async () => {
@@ -242,7 +291,7 @@ describe('importCollection', () => {
     const failure = 'error returned from database: FOREIGN KEY constraint failed';
     const answer = db.respond;
     db.respond = (statement) =>
-      statement.query === INSERT_PLACEMENT
+      statement.query.startsWith(INSERT_PLACEMENT)
         ? Promise.reject(failure)
         : statement.query === DELETE_COLLECTION
           ? Promise.reject('error returned from database: database is locked')

@@ -1,9 +1,10 @@
 import { getVersion } from '../bridge/app';
 import { deleteCollection, insertCollection } from './collections';
 import { checkImportRecord } from './import-record';
-import { insertNote } from './notes';
+import type { JsonValue } from '../bridge/wire';
+import { INSERT_NOTE } from './notes';
 import { notesDb } from './notes-db';
-import { insertPositional, insertPositionedNote } from './positionals';
+import { INSERT_POSITIONED_NOTE, insertPositional } from './positionals';
 import type {
   ExportRecord,
   ExportedPositional,
@@ -11,6 +12,7 @@ import type {
   Note,
   PositionedNote,
 } from './rows';
+import { batches, statementPerRow } from './statement-batches';
 
 /** The collection's exchange record; `collection` is put in unchanged. */
 export async function exportCollection(
@@ -37,44 +39,49 @@ export async function exportCollection(
 }
 
 /**
- * Sends one insert per item without waiting between them, then waits for every answer. The host
- * runs a database's commands one after another in arrival order, so the rows go in exactly in
- * list order, each after the one before it, but without a round trip between two rows. Once all
- * have answered, the first failure in list order is passed on.
+ * Inserts the notes in record order, many to a command, and answers the new id of each record id.
+ * Every insert answers its own new id, so ids stay right whatever else the database holds.
  */
-async function insertInOrder<T, R>(
-  items: readonly T[],
-  insert: (item: T) => Promise<R>,
-): Promise<[T, R][]> {
-  const answers = await Promise.allSettled(items.map(insert));
-  const failed = answers.find((answer) => answer.status === 'rejected');
-  if (failed) throw failed.reason;
-  return items.map((item, i) => [item, (answers[i] as PromiseFulfilledResult<R>).value]);
+async function insertNotes(
+  notes: readonly Note[],
+  collectionId: number,
+): Promise<Map<number, number>> {
+  const newIds = new Map<number, number>();
+  for (const batch of batches(notes)) {
+    const rows = batch.map((note): JsonValue[] => [note.content, collectionId]);
+    const { query, values } = statementPerRow(`${INSERT_NOTE} RETURNING id`, rows);
+    const answered = await notesDb.select<{ id: number }[]>(query, values);
+    if (answered.length !== batch.length) throw new Error('The notes could not all be stored.');
+    batch.forEach((note, i) => newIds.set(note.id, answered[i]!.id));
+  }
+  return newIds;
+}
+
+/** Inserts the placements in record order, many to a command. */
+async function insertPlacements(placements: readonly JsonValue[][]): Promise<void> {
+  for (const batch of batches(placements)) {
+    const { query, values } = statementPerRow(INSERT_POSITIONED_NOTE, batch);
+    await notesDb.execute(query, values);
+  }
 }
 
 /** Inserts the record's notes, positionals and placements into the new collection. */
 async function importContents(record: ExportRecord, collectionId: number): Promise<void> {
-  const insertedNotes = await insertInOrder(record.notes, (note) =>
-    insertNote(note.content, collectionId),
-  );
-  const noteIds = new Map(insertedNotes.map(([note, answer]) => [note.id, answer.lastInsertId]));
-  const insertedPositionals = await insertInOrder(record.positionals, (positional) =>
-    insertPositional(positional.name, collectionId),
-  );
-  const positionalIds = new Map(
-    insertedPositionals.map(([positional, answer]) => [positional.id, answer.lastInsertId]),
-  );
+  const noteIds = await insertNotes(record.notes, collectionId);
+  const positionalIds = new Map<number, number>();
+  for (const positional of record.positionals) {
+    const { lastInsertId } = await insertPositional(positional.name, collectionId);
+    positionalIds.set(positional.id, lastInsertId);
+  }
   // A placement naming a note or positional the record does not carry has nothing to point to.
-  const placements = record.positionedNotes.flatMap((placement) => {
+  const placements = record.positionedNotes.flatMap((placement): JsonValue[][] => {
     const positionalId = positionalIds.get(placement.positional_id);
     const noteId = noteIds.get(placement.note_id);
     return positionalId === undefined || noteId === undefined
       ? []
-      : [{ positionalId, noteId, placement }];
+      : [[positionalId, noteId, placement.position, placement.indents]];
   });
-  await insertInOrder(placements, ({ positionalId, noteId, placement }) =>
-    insertPositionedNote(positionalId, noteId, placement.position, placement.indents),
-  );
+  await insertPlacements(placements);
 }
 
 /**

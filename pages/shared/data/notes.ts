@@ -13,12 +13,12 @@ export async function getCollectionNotes(
   return notesDb.select<DateViewNote[]>(query, [collectionId]);
 }
 
+/** Values: content, collection id. */
+export const INSERT_NOTE = 'INSERT INTO notes (content, collection_id) VALUES ($1, $2)';
+
 /** `lastInsertId` of the answer is the new note's id. */
 export function insertNote(content: string, collectionId: number): Promise<QueryResult> {
-  return notesDb.execute('INSERT INTO notes (content, collection_id) VALUES ($1, $2)', [
-    content,
-    collectionId,
-  ]);
+  return notesDb.execute(INSERT_NOTE, [content, collectionId]);
 }
 
 export function updateNoteContent(noteId: number, content: string): Promise<QueryResult> {

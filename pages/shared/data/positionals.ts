@@ -49,16 +49,17 @@ export function getPositionedNotes(positionalId: number): Promise<PositionedNote
   );
 }
 
+/** Values: positional id, note id, position, indents. */
+export const INSERT_POSITIONED_NOTE =
+  'INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ($1, $2, $3, $4)';
+
 export function insertPositionedNote(
   positionalId: number,
   noteId: number,
   position: number,
   indents: number,
 ): Promise<QueryResult> {
-  return notesDb.execute(
-    'INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ($1, $2, $3, $4)',
-    [positionalId, noteId, position, indents],
-  );
+  return notesDb.execute(INSERT_POSITIONED_NOTE, [positionalId, noteId, position, indents]);
 }
 
 /**

@@ -11,10 +11,21 @@ export interface SentStatement {
 
 export type Responder = (statement: SentStatement) => unknown;
 
-/** Answers a select with no rows and an execute with one affected row and the next id. */
+/**
+ * Answers an execute with one affected row per statement and the next id, a select of inserts
+ * "RETURNING id" with the next id for each insert, and any other select with no rows.
+ */
 function defaultResponder(): Responder {
   let lastId = 100;
-  return ({ kind }) => (kind === 'select' ? [] : { rowsAffected: 1, lastInsertId: ++lastId });
+  return ({ kind, query }) => {
+    const statements = query.split(';\n').length;
+    if (kind === 'execute') {
+      lastId += statements;
+      return { rowsAffected: statements, lastInsertId: lastId };
+    }
+    if (!query.endsWith(' RETURNING id')) return [];
+    return Array.from({ length: statements }, () => ({ id: ++lastId }));
+  };
 }
 
 export class FakeNotesDb {
