@@ -5,7 +5,7 @@ export type PageModule = { default: Component };
 
 export interface Route {
   path: string;
-  /** Loads the page's module on first visit, so each page is its own chunk. */
+  /** The page's module; a page not needed at start loads on its first visit, as its own chunk. */
   load: () => Promise<PageModule>;
 }
 
