@@ -1,7 +1,10 @@
 #include "storage/sql/row_conversion.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
+#include <map>
 #include <string>
 
 namespace vellix::storage {
@@ -40,6 +43,115 @@ nlohmann::json row_to_json(const sqlite::Statement& statement) {
     row[std::string(statement.column_name(column))] = column_value(statement, column);
   }
   return row;
+}
+
+RowJsonWriter::RowJsonWriter(const sqlite::Statement& statement) {
+  // The members as a JSON object keeps them: sorted by name, and of equal names the last
+  // column wins.
+  std::map<std::string, int> by_name;
+  const int count = statement.column_count();
+  for (int column = 0; column < count; ++column)
+    by_name[std::string(statement.column_name(column))] = column;
+  members_.reserve(by_name.size());
+  for (const auto& [name, column] : by_name) {
+    // Names are rare and short: the JSON library quotes them, replacing invalid UTF-8 as the
+    // answer's serialisation does.
+    auto key = nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    key.push_back(':');
+    members_.push_back({std::move(key), column});
+  }
+}
+
+void RowJsonWriter::append_row(const sqlite::Statement& statement, std::string& out) const {
+  out.push_back('{');
+  bool first = true;
+  for (const auto& member : members_) {
+    if (!first) out.push_back(',');
+    first = false;
+    out.append(member.key);
+    const int column = member.column;
+    switch (statement.column_type(column)) {
+      case sqlite::ColumnType::Integer: {
+        char digits[24];
+        const auto end =
+            std::to_chars(std::begin(digits), std::end(digits), statement.column_int64(column)).ptr;
+        out.append(digits, end);
+        break;
+      }
+      case sqlite::ColumnType::Real: {
+        const double value = statement.column_double(column);
+        // The JSON library's own number form, so that the text matches a dumped document.
+        out.append(std::isfinite(value) ? nlohmann::json(value).dump() : "null");
+        break;
+      }
+      case sqlite::ColumnType::Text: {
+        const auto text = statement.column_text(column);
+        if (is_valid_utf8(text)) {
+          append_json_string(text, out);
+        } else {
+          out.append("null");
+        }
+        break;
+      }
+      case sqlite::ColumnType::Blob: {
+        out.push_back('[');
+        bool first_byte = true;
+        for (const unsigned char byte : statement.column_blob(column)) {
+          if (!first_byte) out.push_back(',');
+          first_byte = false;
+          char digits[4];
+          out.append(digits, std::to_chars(std::begin(digits), std::end(digits), byte).ptr);
+        }
+        out.push_back(']');
+        break;
+      }
+      case sqlite::ColumnType::Null:
+        out.append("null");
+        break;
+    }
+  }
+  out.push_back('}');
+}
+
+void append_json_string(std::string_view text, std::string& out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  std::size_t run = 0;  // start of the stretch not yet copied
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text, run, i - run);
+    run = i + 1;
+    out.push_back('\\');
+    switch (c) {
+      case '"':
+      case '\\':
+        out.push_back(static_cast<char>(c));
+        break;
+      case '\b':
+        out.push_back('b');
+        break;
+      case '\f':
+        out.push_back('f');
+        break;
+      case '\n':
+        out.push_back('n');
+        break;
+      case '\r':
+        out.push_back('r');
+        break;
+      case '\t':
+        out.push_back('t');
+        break;
+      default:
+        out.append("u00");
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 0xF]);
+        break;
+    }
+  }
+  out.append(text, run);
+  out.push_back('"');
 }
 
 bool is_valid_utf8(std::string_view text) noexcept {
