@@ -13,8 +13,9 @@ template <class OnStatement>
 void for_each_statement(sqlite::Connection& connection, std::string_view query,
                         const nlohmann::json::array_t& values, OnStatement&& on_statement) {
   std::string_view rest = query;
-  while (!rest.empty()) {
-    auto statement = connection.prepare(rest);
+  // Only the first statement is kept in the connection's cache, under the whole text.
+  for (bool first = true; !rest.empty(); first = false) {
+    auto statement = first ? connection.prepare(rest) : connection.prepare_uncached(rest);
     const auto used = statement->consumed();
     if (!statement->empty()) {
       bind_values(*statement, values);

@@ -166,6 +166,19 @@ TEST_F(StatementRunner, RunsEveryStatementOfTheText) {
   EXPECT_EQ(execute("   ").rows_affected, 0u);
 }
 
+TEST_F(StatementRunner, OnlyTheFirstStatementOfATextIsKeptForReuse) {
+  std::string many;
+  for (int i = 0; i < 500; ++i) many += "INSERT INTO items (n) VALUES (" + std::to_string(i) + ");";
+  const auto before = db.cached_statements();
+  for (int run = 0; run < 2; ++run) {
+    // The second run takes the first statement from the cache and prepares the others afresh.
+    EXPECT_EQ(execute(many).rows_affected, 500u);
+    EXPECT_EQ(db.cached_statements(), before + 1);
+  }
+  EXPECT_EQ(select("SELECT COUNT(*) AS c, SUM(n) AS s FROM items"),
+            json::parse(R"([{"c":1000,"s":249500}])"));
+}
+
 TEST_F(StatementRunner, FailedStatementChangesNothing) {
   db.execute("CREATE TABLE named (name TEXT UNIQUE)");
   execute("INSERT INTO named VALUES ('a')");
