@@ -34,8 +34,9 @@ class RowJsonWriter {
   std::vector<Member> members_;
 };
 
-// Appends `text`, which must be valid UTF-8, as a JSON string.
-void append_json_string(std::string_view text, std::string& out);
+// Appends `text` as a JSON string when it is valid UTF-8; otherwise appends nothing and gives
+// false.
+bool append_json_string_if_utf8(std::string_view text, std::string& out);
 
 bool is_valid_utf8(std::string_view text) noexcept;
 

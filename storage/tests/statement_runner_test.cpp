@@ -218,6 +218,23 @@ TEST_F(StatementRunner, RowsAsJsonTextMatchTheRowsAsDocuments) {
     EXPECT_EQ(text, documents.dump(-1, ' ', false, json::error_handler_t::replace));
     EXPECT_EQ(json::parse(text), documents);
   }
+  // Each awkward piece at every position within and around an eight-byte word of plain text.
+  const std::string pieces[] = {"22",       "5c",     "01", "1f", "7f",     "c3a4",
+                                "f09f9880", "e280a8", "ff", "c3", "eda080", "c328"};
+  for (const auto& piece : pieces) {
+    std::string query = "SELECT ";
+    for (int offset = 0; offset < 18; ++offset) {
+      std::string hex;
+      for (int i = 0; i < offset; ++i) hex += "61";
+      hex += piece;
+      for (int i = 0; i < 9; ++i) hex += "62";
+      query += std::string(offset ? ", " : "") + "CAST(x'" + hex + "' AS TEXT) AS c" +
+               std::to_string(offset);
+    }
+    SCOPED_TRACE(query);
+    const auto documents = select(query);
+    EXPECT_EQ(select_rows_json(db, query, {}), documents.dump());
+  }
   // A name that is not UTF-8 is written as the documents' serialisation writes it.
   const std::string bad_name = "SELECT 1 AS \"a\xff\", 2 AS \"\xc3\"";
   EXPECT_EQ(select_rows_json(db, bad_name, {}),
