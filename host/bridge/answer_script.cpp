@@ -1,6 +1,8 @@
 #include "bridge/answer_script.hpp"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace vellix::bridge {
 
@@ -13,15 +15,29 @@ namespace {
 // Appends a single-quoted JavaScript string literal holding `text`: backslashes and single
 // quotes are escaped. JSON text holds no raw line breaks, so nothing else can end the literal.
 void append_single_quoted(std::string& out, std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const auto has_zero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
   out.push_back('\'');
   std::size_t run = 0;  // start of the stretch not yet copied
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // Answers are large and hold few quotes: look at eight bytes at a time.
+    if (text.size() - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if ((has_zero(word ^ (kOnes * '\\')) | has_zero(word ^ (kOnes * '\''))) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const char c = text[i];
     if (c == '\\' || c == '\'') {
       out.append(text, run, i - run);
       out.push_back('\\');
       run = i;
     }
+    ++i;
   }
   out.append(text, run);
   out.push_back('\'');

@@ -60,6 +60,21 @@ TEST(AnswerScript, LargeObjectsAndArraysGoThroughTheJsonParserUnchanged) {
   EXPECT_EQ(nlohmann::json::parse(parts_of(script).json_text), rows);
 }
 
+TEST(AnswerScript, EveryQuoteAndBackslashIsEscapedWhereverItStands) {
+  // Each piece at every position within and around an eight-byte word.
+  const std::string pieces[] = {"'", "\\", "''", "\\'", "'\\", "a'b'c\\d"};
+  for (const auto& piece : pieces) {
+    nlohmann::json texts = nlohmann::json::array();
+    for (int offset = 0; offset < 18; ++offset)
+      texts.push_back(std::string(offset, 'x') + piece + std::string(9, 'y'));
+    const nlohmann::json value = {{"padding", std::string(kLiteralAnswerLimit, '-')},
+                                  {"texts", texts}};
+    const auto script = answer_script(5, value);
+    ASSERT_NE(script.find("JSON.parse('"), std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(parts_of(script).json_text), value) << piece;
+  }
+}
+
 TEST(AnswerScript, JsonTextGivesTheSameScriptAsItsDocument) {
   nlohmann::json big = nlohmann::json::array();
   for (int i = 0; i < 300; ++i) big.push_back({{"text", "a'b\\c\"d\u2028e"}, {"n", i}});
