@@ -25,6 +25,10 @@ class EchoService : public vellix::bridge::Service {
   void handle(const std::string& command, const nlohmann::json& message, Reply reply) override {
     if (command == "throw") throw std::runtime_error("thrown by " + name_);
     if (command == "drop") return;  // dropped replies must still answer
+    if (command == "text") {  // an answer given as ready JSON text, as the sql service gives
+      return reply(vellix::bridge::Outcome::success(vellix::bridge::JsonText{
+          message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}));
+    }
     reply.ok({{"command", command}, {"message", message}});
   }
 
