@@ -25,7 +25,8 @@ class EchoService : public vellix::bridge::Service {
   void handle(const std::string& command, const nlohmann::json& message, Reply reply) override {
     if (command == "throw") throw std::runtime_error("thrown by " + name_);
     if (command == "drop") return;  // dropped replies must still answer
-    if (command == "text") {  // an answer given as ready JSON text, as the sql service gives
+    // An answer given as ready JSON text, as the sql service gives its rows.
+    if (command == "text") {
       return reply(vellix::bridge::Outcome::success(vellix::bridge::JsonText{
           message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}));
     }
