@@ -25,6 +25,11 @@ class EchoService : public vellix::bridge::Service {
   void handle(const std::string& command, const nlohmann::json& message, Reply reply) override {
     if (command == "throw") throw std::runtime_error("thrown by " + name_);
     if (command == "drop") return;  // dropped replies must still answer
+    // An answer given as ready JSON text, as the sql service gives its rows.
+    if (command == "text") {
+      return reply(vellix::bridge::Outcome::success(vellix::bridge::JsonText{
+          message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}));
+    }
     reply.ok({{"command", command}, {"message", message}});
   }
 
@@ -37,39 +42,11 @@ class EchoService : public vellix::bridge::Service {
   std::abort();
 }
 
-// Undoes the single-quoted literal of a JSON.parse('…') answer; aborts if a quote is unescaped.
-std::string unquote(std::string_view literal, const std::string& script) {
-  std::string out;
-  for (std::size_t i = 0; i < literal.size(); ++i) {
-    if (literal[i] == '\'') fail("unescaped quote in an answer literal", script);
-    if (literal[i] == '\\') {
-      if (++i == literal.size()) fail("dangling backslash in an answer literal", script);
-    }
-    out.push_back(literal[i]);
-  }
-  return out;
-}
-
 // The answer script's value must be one JSON text (or JSON.parse of one quoted JSON text).
 void check_answer(const std::string& script) {
-  const std::string_view head = "(function(){var f=window[\"_";
-  const std::string_view call = "\"];if(typeof f===\"function\"){f(";
-  const std::string_view tail = ");}else{console.warn(";
-  const auto call_at = script.find(call);
-  const auto tail_at = script.rfind(tail);
-  if (call_at == std::string::npos || tail_at == std::string::npos || tail_at < call_at)
-    fail("answer script has an unexpected shape", script);
-  for (std::size_t i = head.size(); i < call_at; ++i)
-    if (script[i] < '0' || script[i] > '9') fail("callback id is not a number", script);
-  std::string_view expression(script);
-  expression = expression.substr(call_at + call.size(), tail_at - call_at - call.size());
-  std::string json_text(expression);
-  const std::string_view parse_head = "JSON.parse('";
-  if (expression.starts_with(parse_head)) {
-    if (!expression.ends_with("')")) fail("JSON.parse literal is not closed", script);
-    json_text = unquote(
-        expression.substr(parse_head.size(), expression.size() - parse_head.size() - 2), script);
-  }
+  auto parts = vellix::bridge::testing::take_answer_apart(script);
+  if (auto* problem = std::get_if<std::string>(&parts)) fail(problem->c_str(), script);
+  const auto& json_text = std::get<vellix::bridge::testing::AnswerParts>(parts).json_text;
   if (!nlohmann::json::accept(json_text)) fail("answer value is not JSON", script);
 }
 
@@ -96,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   int answers = 0;
   for (const auto& [label, script] : runner.scripts()) {
-    if (script.starts_with("(function(){var f=window[\"_")) {
+    if (vellix::bridge::testing::is_answer_script(script)) {
       ++answers;
       check_answer(script);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -14,7 +15,11 @@ namespace vellix::storage {
 template <class Work>
 void answer(const bridge::Reply& reply, Work&& work) {
   try {
-    reply.ok(nlohmann::json(std::forward<Work>(work)()));
+    if constexpr (std::is_same_v<std::invoke_result_t<Work>, bridge::JsonText>) {
+      reply(bridge::Outcome::success(std::forward<Work>(work)()));
+    } else {
+      reply.ok(nlohmann::json(std::forward<Work>(work)()));
+    }
   } catch (const std::exception& error) {
     reply.fail(error.what());
   } catch (...) {

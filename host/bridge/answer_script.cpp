@@ -1,5 +1,9 @@
 #include "bridge/answer_script.hpp"
 
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
 namespace vellix::bridge {
 
 std::string to_json_text(const nlohmann::json& value) {
@@ -8,35 +12,66 @@ std::string to_json_text(const nlohmann::json& value) {
 
 namespace {
 
-// A single-quoted JavaScript string literal holding `text`: backslashes and single quotes are
-// escaped. JSON text holds no raw line breaks, so nothing else can end the literal.
-std::string single_quoted(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16 + 2);
+// Appends a single-quoted JavaScript string literal holding `text`: backslashes and single
+// quotes are escaped. JSON text holds no raw line breaks, so nothing else can end the literal.
+void append_single_quoted(std::string& out, std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const auto has_zero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
   out.push_back('\'');
-  for (char c : text) {
-    if (c == '\\' || c == '\'') out.push_back('\\');
-    out.push_back(c);
+  std::size_t run = 0;  // start of the stretch not yet copied
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // Answers are large and hold few quotes: look at eight bytes at a time.
+    if (text.size() - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if ((has_zero(word ^ (kOnes * '\\')) | has_zero(word ^ (kOnes * '\''))) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const char c = text[i];
+    if (c == '\\' || c == '\'') {
+      out.append(text, run, i - run);
+      out.push_back('\\');
+      run = i;
+    }
+    ++i;
   }
+  out.append(text, run);
   out.push_back('\'');
-  return out;
 }
 
 }  // namespace
 
 std::string answer_script(std::uint32_t callback_id, const nlohmann::json& value) {
-  std::string text = to_json_text(value);
-  std::string expression;
-  if (text.size() > kLiteralAnswerLimit && (text.front() == '{' || text.front() == '[')) {
-    expression = "JSON.parse(" + single_quoted(text) + ")";
+  return answer_script_for_json_text(callback_id, to_json_text(value));
+}
+
+std::string answer_script_for_json_text(std::uint32_t callback_id, std::string_view json_text) {
+  char id_digits[10];
+  const auto id_end = std::to_chars(std::begin(id_digits), std::end(id_digits), callback_id).ptr;
+  const std::string_view id(id_digits, static_cast<std::size_t>(id_end - id_digits));
+  const bool through_parser = json_text.size() > kLiteralAnswerLimit &&
+                              (json_text.front() == '{' || json_text.front() == '[');
+
+  // One expression: call the page's callback if it is still there, else say why nothing
+  // happens (the page was reloaded while the host was working).
+  std::string script;
+  script.reserve(json_text.size() + (through_parser ? json_text.size() / 16 + 14 : 0) + 160);
+  script.append("typeof window[\"_").append(id).append("\"]===\"function\"?window[\"_");
+  script.append(id).append("\"](");
+  if (through_parser) {
+    script.append("JSON.parse(");
+    append_single_quoted(script, json_text);
+    script.push_back(')');
   } else {
-    expression = std::move(text);
+    script.append(json_text);
   }
-  const std::string id = std::to_string(callback_id);
-  return "(function(){var f=window[\"_" + id +
-         "\"];if(typeof f===\"function\"){f(" + expression +
-         ");}else{console.warn(\"[Vellix] callback " + id +
-         " was not found; the page was reloaded before its answer arrived\");}})();";
+  script.append("):console.warn(\"[Vellix] callback ").append(id);
+  script.append(" was not found; the page was reloaded before its answer arrived\");");
+  return script;
 }
 
 std::string console_script(std::string_view level, std::string_view text) {

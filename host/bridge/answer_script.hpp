@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,8 @@ std::string to_json_text(const nlohmann::json& value);
 // The script that calls the page's one-shot callback "_" + id with `value`, or warns in the
 // console when the callback is gone (the page was reloaded while the host was working).
 std::string answer_script(std::uint32_t callback_id, const nlohmann::json& value);
+// The same for a value already written as compact JSON text (exactly one well-formed value).
+std::string answer_script_for_json_text(std::uint32_t callback_id, std::string_view json_text);
 
 // A script that writes one line to the page's console; `level` is "error", "warn" or "log".
 std::string console_script(std::string_view level, std::string_view text);

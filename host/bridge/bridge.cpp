@@ -21,7 +21,10 @@ void Bridge::register_service(std::shared_ptr<Service> service) {
 Reply Bridge::reply_for(const std::string& window_label, std::uint32_t callback,
                         std::uint32_t error) {
   return Reply([this, window_label, callback, error](Outcome outcome) {
-    runner_.run_script(window_label, answer_script(outcome.ok ? callback : error, outcome.value));
+    const auto id = outcome.ok ? callback : error;
+    runner_.run_script(window_label, outcome.json_text
+                                         ? answer_script_for_json_text(id, *outcome.json_text)
+                                         : answer_script(id, outcome.value));
   });
 }
 

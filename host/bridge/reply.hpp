@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -10,15 +11,32 @@
 
 namespace vellix::bridge {
 
+// A value already written as compact JSON text. Large answers (rows of a select) are written
+// straight into text, which is much cheaper than building a JSON document first; the text goes
+// into the answer script unchanged, so it must be exactly one well-formed JSON value.
+struct JsonText {
+  std::string text;
+};
+
 // What one command produced: a value for the page's success callback, or an error value
 // (as a rule a JSON string holding a message) for its error callback.
 struct Outcome {
   bool ok = true;
   nlohmann::json value;
+  // When set, the value as JSON text, and `value` is unused.
+  std::optional<std::string> json_text;
 
-  static Outcome success(nlohmann::json v = nullptr) { return {true, std::move(v)}; }
-  static Outcome failure(nlohmann::json v) { return {false, std::move(v)}; }
-  static Outcome error(std::string message) { return {false, nlohmann::json(std::move(message))}; }
+  static Outcome success(nlohmann::json v = nullptr) { return {true, std::move(v), {}}; }
+  static Outcome success(JsonText v) { return {true, nullptr, std::move(v.text)}; }
+  static Outcome failure(nlohmann::json v) { return {false, std::move(v), {}}; }
+  static Outcome error(std::string message) {
+    return {false, nlohmann::json(std::move(message)), {}};
+  }
+
+  // The value as a JSON document, whichever form it was given in (for tests and logs).
+  nlohmann::json parsed_value() const {
+    return json_text ? nlohmann::json::parse(*json_text) : value;
+  }
 };
 
 // The one-shot answer channel of a command. Copyable and callable from any thread; only the

@@ -108,6 +108,8 @@ class MainThread {
  public:
   virtual ~MainThread() = default;
   virtual void post(std::function<void()> task) = 0;
+  // Whether the calling thread is the main thread (the one that runs the posted tasks).
+  virtual bool is_current() const = 0;
 };
 
 // Hands a URL to the system's default handler. Returns false when none could be started.

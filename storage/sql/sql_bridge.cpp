@@ -37,8 +37,11 @@ void SqlBridge::handle(const std::string& command, const nlohmann::json& message
       const bool is_select = command == "select";
       statements_.submit([this, is_select, db = std::move(db), query = std::move(query),
                           values = std::move(values), reply] {
-        answer(reply,
-               [&] { return is_select ? select(db, query, values) : execute(db, query, values); });
+        if (is_select) {
+          answer(reply, [&] { return select(db, query, values); });
+        } else {
+          answer(reply, [&] { return execute(db, query, values); });
+        }
       });
     } else if (command == "close") {
       auto db = optional_arg<std::string>(message, command, "db");
@@ -97,11 +100,11 @@ nlohmann::json SqlBridge::execute(const std::string& db, const std::string& quer
   return nlohmann::json::array({result.rows_affected, result.last_insert_id});
 }
 
-nlohmann::json SqlBridge::select(const std::string& db, const std::string& query,
-                                 const nlohmann::json::array_t& values) {
+bridge::JsonText SqlBridge::select(const std::string& db, const std::string& query,
+                                   const nlohmann::json::array_t& values) {
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
-  return select_rows(*connection, query, values);
+  return {select_rows_json(*connection, query, values)};
 }
 
 nlohmann::json SqlBridge::close(const std::optional<std::string>& db) {

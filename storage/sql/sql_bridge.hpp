@@ -42,8 +42,8 @@ class SqlBridge : public bridge::Service {
   void migrate(const std::string& db, ConnectionPool& pool);
   nlohmann::json execute(const std::string& db, const std::string& query,
                          const nlohmann::json::array_t& values);
-  nlohmann::json select(const std::string& db, const std::string& query,
-                        const nlohmann::json::array_t& values);
+  bridge::JsonText select(const std::string& db, const std::string& query,
+                          const nlohmann::json::array_t& values);
   nlohmann::json close(const std::optional<std::string>& db);
   // Requires pools_mutex_.
   ConnectionPool& loaded_pool(const std::string& db);

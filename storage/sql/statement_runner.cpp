@@ -1,5 +1,7 @@
 #include "storage/sql/statement_runner.hpp"
 
+#include <optional>
+
 #include "storage/sql/parameter_binding.hpp"
 #include "storage/sql/row_conversion.hpp"
 
@@ -11,8 +13,9 @@ template <class OnStatement>
 void for_each_statement(sqlite::Connection& connection, std::string_view query,
                         const nlohmann::json::array_t& values, OnStatement&& on_statement) {
   std::string_view rest = query;
-  while (!rest.empty()) {
-    auto statement = connection.prepare(rest);
+  // Only the first statement is kept in the connection's cache, under the whole text.
+  for (bool first = true; !rest.empty(); first = false) {
+    auto statement = first ? connection.prepare(rest) : connection.prepare_uncached(rest);
     const auto used = statement->consumed();
     if (!statement->empty()) {
       bind_values(*statement, values);
@@ -47,6 +50,23 @@ nlohmann::json select_rows(sqlite::Connection& connection, std::string_view quer
     while (statement.step()) rows.push_back(row_to_json(statement));
   });
   return rows;
+}
+
+std::string select_rows_json(sqlite::Connection& connection, std::string_view query,
+                             const nlohmann::json::array_t& values) {
+  std::string out = "[";
+  for_each_statement(connection, query, values, [&](sqlite::Statement& statement) {
+    // Column names are read at the first row: stepping may have prepared the statement anew
+    // for a changed schema.
+    std::optional<RowJsonWriter> writer;
+    while (statement.step()) {
+      if (!writer) writer.emplace(statement);
+      if (out.size() > 1) out.push_back(',');
+      writer->append_row(statement, out);
+    }
+  });
+  out.push_back(']');
+  return out;
 }
 
 }  // namespace vellix::storage

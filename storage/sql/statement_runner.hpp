@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -25,5 +26,9 @@ ExecuteResult execute_query(sqlite::Connection& connection, std::string_view que
 // Every row the statements produce, as JSON objects (see row_to_json).
 nlohmann::json select_rows(sqlite::Connection& connection, std::string_view query,
                            const nlohmann::json::array_t& values);
+
+// The same rows as select_rows gives, written straight into compact JSON text (an array).
+std::string select_rows_json(sqlite::Connection& connection, std::string_view query,
+                             const nlohmann::json::array_t& values);
 
 }  // namespace vellix::storage

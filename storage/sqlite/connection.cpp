@@ -11,7 +11,7 @@
 namespace vellix::storage::sqlite {
 
 CachedStatement::~CachedStatement() {
-  if (statement_) owner_->give_back(std::move(sql_), std::move(statement_));
+  if (statement_ && owner_) owner_->give_back(std::move(sql_), std::move(statement_));
 }
 
 Connection::Connection(const std::filesystem::path& file, OpenMode mode,
@@ -48,7 +48,11 @@ void Connection::set_busy_timeout(std::chrono::milliseconds timeout) {
 CachedStatement Connection::prepare(std::string_view sql) {
   auto statement = cache_.take(sql);
   if (!statement) statement = std::make_unique<Statement>(db_, sql);
-  return CachedStatement(*this, std::string(sql), std::move(statement));
+  return CachedStatement(this, std::string(sql), std::move(statement));
+}
+
+CachedStatement Connection::prepare_uncached(std::string_view sql) {
+  return CachedStatement(nullptr, {}, std::make_unique<Statement>(db_, sql));
 }
 
 void Connection::give_back(std::string sql, std::unique_ptr<Statement> statement) noexcept {

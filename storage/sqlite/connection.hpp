@@ -18,7 +18,8 @@ namespace vellix::storage::sqlite {
 class Connection;
 
 // A statement lent out by a connection's cache. Rewinds it and hands it back to the cache when
-// it goes out of scope, so the next prepare() of the same text skips SQLite's parser.
+// it goes out of scope, so the next prepare() of the same text skips SQLite's parser (one from
+// prepare_uncached() is finalised instead).
 // Not thread-safe, like its connection, and must not outlive it.
 class CachedStatement {
  public:
@@ -33,10 +34,10 @@ class CachedStatement {
 
  private:
   friend class Connection;
-  CachedStatement(Connection& owner, std::string sql, std::unique_ptr<Statement> statement)
-      : owner_(&owner), sql_(std::move(sql)), statement_(std::move(statement)) {}
+  CachedStatement(Connection* owner, std::string sql, std::unique_ptr<Statement> statement)
+      : owner_(owner), sql_(std::move(sql)), statement_(std::move(statement)) {}
 
-  Connection* owner_;
+  Connection* owner_;  // null when the statement is not to be kept
   std::string sql_;
   std::unique_ptr<Statement> statement_;
 };
@@ -63,6 +64,10 @@ class Connection {
   // The first statement of `sql`, from the cache when this text was prepared before.
   // Throws sqlite::Error.
   CachedStatement prepare(std::string_view sql);
+  // The first statement of `sql`, prepared afresh and finalised after use: for the statements
+  // after the first of a multi-statement text, which would otherwise each be kept under the
+  // whole rest of the text (copying and hashing it for every statement).
+  CachedStatement prepare_uncached(std::string_view sql);
 
   // Rows changed by the most recent INSERT, UPDATE or DELETE (without cascades and triggers).
   std::int64_t changes() const noexcept;

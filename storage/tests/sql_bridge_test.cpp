@@ -26,13 +26,13 @@ using testing::TempDir;
 constexpr const char* kNotes = "sqlite:notes.db";
 
 std::string failure_of(const Outcome& outcome) {
-  EXPECT_FALSE(outcome.ok) << "answered " << outcome.value.dump();
+  EXPECT_FALSE(outcome.ok) << "answered " << outcome.parsed_value().dump();
   return outcome.value.is_string() ? outcome.value.get<std::string>() : outcome.value.dump();
 }
 
 json value_of(const Outcome& outcome) {
   EXPECT_TRUE(outcome.ok) << "failed: " << outcome.value.dump();
-  return outcome.value;
+  return outcome.parsed_value();
 }
 
 class SqlBridgeTest : public ::testing::Test {

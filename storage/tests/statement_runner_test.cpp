@@ -166,11 +166,89 @@ TEST_F(StatementRunner, RunsEveryStatementOfTheText) {
   EXPECT_EQ(execute("   ").rows_affected, 0u);
 }
 
+TEST_F(StatementRunner, OnlyTheFirstStatementOfATextIsKeptForReuse) {
+  std::string many;
+  for (int i = 0; i < 500; ++i) many += "INSERT INTO items (n) VALUES (" + std::to_string(i) + ");";
+  const auto before = db.cached_statements();
+  for (int run = 0; run < 2; ++run) {
+    // The second run takes the first statement from the cache and prepares the others afresh.
+    EXPECT_EQ(execute(many).rows_affected, 500u);
+    EXPECT_EQ(db.cached_statements(), before + 1);
+  }
+  EXPECT_EQ(select("SELECT COUNT(*) AS c, SUM(n) AS s FROM items"),
+            json::parse(R"([{"c":1000,"s":249500}])"));
+}
+
 TEST_F(StatementRunner, FailedStatementChangesNothing) {
   db.execute("CREATE TABLE named (name TEXT UNIQUE)");
   execute("INSERT INTO named VALUES ('a')");
   EXPECT_THROW(execute("INSERT INTO named VALUES ('b'), ('a')"), sqlite::Error);
   EXPECT_EQ(select("SELECT name FROM named"), json::parse(R"([{"name":"a"}])"));
+}
+
+TEST_F(StatementRunner, RowsAsJsonTextMatchTheRowsAsDocuments) {
+  // Every kind of value, escaping and member order; the text must be byte for byte what the
+  // documents serialise to, and parse back to them.
+  std::string every_control_char = "SELECT CAST(x'";
+  for (int c = 0; c < 0x20; ++c)
+    every_control_char += "61" + std::string{"0123"[c >> 4], "0123456789abcdef"[c & 15]};
+  every_control_char += "' AS TEXT) AS controls";
+  const std::string queries[] = {
+      every_control_char,
+      R"(SELECT 'say "hi" \ it''s' AS quotes, '/ </script> ' AS slash)",
+      "SELECT CAST(x'e280a8e280a9' AS TEXT) AS separators, CAST(x'7f' AS TEXT) AS del,"
+      " 'näh € 😀' AS wide, '' AS empty",
+      "SELECT CAST(x'c328' AS TEXT) AS broken, CAST(x'ff' AS TEXT) AS lone,"
+      " CAST(x'eda080' AS TEXT) AS surrogate",
+      "SELECT 0 AS zero, -1 AS minus, 9223372036854775807 AS largest,"
+      " -9223372036854775807 - 1 AS smallest",
+      "SELECT 2.5 AS a, 0.1 AS b, 1.0 AS c, -0.0 AS d, 1e300 AS e, 1e-7 AS f, 123456789012.5 AS g,"
+      " 9e999 AS inf, -9e999 AS ninf, 1e16 AS h, 5e-324 AS tiny",
+      "SELECT x'' AS empty_blob, x'00ff10' AS blob, NULL AS no_value",
+      // Members come out sorted by name; of equal names the last column wins.
+      R"(SELECT 1 AS b, 2 AS a, 3 AS "B", 4 AS "_", 5 AS "ä", 6 AS "", 7 AS a, 8 AS "a""b")",
+      "SELECT 1 AS \"\x01\", 2 AS \"tab\there\"",
+      "SELECT 1 AS one; SELECT 'two' AS one, 2 AS two; SELECT 3 AS three WHERE 0",
+      "SELECT 1 WHERE 0",
+  };
+  for (const auto& query : queries) {
+    SCOPED_TRACE(query);
+    const auto documents = select(query);
+    const auto text = select_rows_json(db, query, {});
+    EXPECT_EQ(text, documents.dump(-1, ' ', false, json::error_handler_t::replace));
+    EXPECT_EQ(json::parse(text), documents);
+  }
+  // Each awkward piece at every position within and around an eight-byte word of plain text.
+  const std::string pieces[] = {"22",       "5c",     "01", "1f", "7f",     "c3a4",
+                                "f09f9880", "e280a8", "ff", "c3", "eda080", "c328"};
+  for (const auto& piece : pieces) {
+    std::string query = "SELECT ";
+    for (int offset = 0; offset < 18; ++offset) {
+      std::string hex;
+      for (int i = 0; i < offset; ++i) hex += "61";
+      hex += piece;
+      for (int i = 0; i < 9; ++i) hex += "62";
+      query += std::string(offset ? ", " : "") + "CAST(x'" + hex + "' AS TEXT) AS c" +
+               std::to_string(offset);
+    }
+    SCOPED_TRACE(query);
+    const auto documents = select(query);
+    EXPECT_EQ(select_rows_json(db, query, {}), documents.dump());
+  }
+  // A name that is not UTF-8 is written as the documents' serialisation writes it.
+  const std::string bad_name = "SELECT 1 AS \"a\xff\", 2 AS \"\xc3\"";
+  EXPECT_EQ(select_rows_json(db, bad_name, {}),
+            select(bad_name).dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+TEST_F(StatementRunner, RowsAsJsonTextHoldEveryRowOfTheTable) {
+  for (int i = 0; i < 50; ++i)
+    execute("INSERT INTO items (n, label, stamp) VALUES ($1, $2, $3)",
+            {i, "note \"" + std::to_string(i) + "\"\n", i % 3 == 0 ? json(nullptr) : json(1.5)});
+  const std::string query = "SELECT *, 0 AS isPositioned FROM items WHERE n >= $1 ORDER BY id";
+  const auto text = select_rows_json(db, query, {10});
+  EXPECT_EQ(text, select(query, {10}).dump());
+  EXPECT_EQ(json::parse(text).size(), 40u);
 }
 
 TEST(Utf8Check, AcceptsOnlyWellFormedUtf8) {

@@ -13,8 +13,19 @@
   });
   Object.defineProperty(window, "__vellixPost", { value: post, writable: false, configurable: false });
 
+  // Callback ids come from the cryptographic random source, drawn 256 at a time.
+  const randomIds = new Uint32Array(256);
+  let usedIds = randomIds.length;
+  function randomId() {
+    if (usedIds === randomIds.length) {
+      window.crypto.getRandomValues(randomIds);
+      usedIds = 0;
+    }
+    return randomIds[usedIds++];
+  }
+
   function transformCallback(callback, once) {
-    const id = window.crypto.getRandomValues(new Uint32Array(1))[0];
+    const id = randomId();
     const name = "_" + id;
     Object.defineProperty(window, name, {
       value: function (result) {

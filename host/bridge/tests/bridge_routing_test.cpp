@@ -20,6 +20,8 @@ class EchoService : public Service {
   void handle(const std::string& command, const nlohmann::json& message, Reply reply) override {
     commands.push_back(command);
     if (command == "echo") return reply.ok(message.value("value", nlohmann::json()));
+    if (command == "text")
+      return reply(Outcome::success(JsonText{message.value("value", nlohmann::json()).dump()}));
     reply.fail("command " + command + " not found");
   }
   void on_page_load(const std::string& url) override { loaded.push_back(url); }
@@ -74,6 +76,17 @@ TEST_F(BridgeRouting, ServiceCommandsReachTheirServiceAndAnswerTheSuccessCallbac
   EXPECT_EQ(answer.callback, 1u);
   EXPECT_EQ(answer.value, nlohmann::json({1, "two"}));
   EXPECT_EQ(service->commands, std::vector<std::string>{"echo"});
+}
+
+TEST_F(BridgeRouting, AnswersGivenAsJsonTextReachThePageAsTheSameValue) {
+  nlohmann::json rows = nlohmann::json::array();
+  for (int i = 0; i < 300; ++i) rows.push_back({{"id", i}, {"text", "it's \\ \"x\"\n\u2028"}});
+  const nlohmann::json values[] = {nullptr, "text", nlohmann::json::array(), rows};
+  for (const auto& value : values) {
+    auto answer = send({{"cmd", "plugin:echo|text"}, {"value", value}});
+    EXPECT_EQ(answer.callback, 1u);
+    EXPECT_EQ(answer.value, value);
+  }
 }
 
 TEST_F(BridgeRouting, RefusalsAnswerTheErrorCallbackWithTheirTexts) {

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "bridge/script_runner.hpp"
 
@@ -36,14 +42,60 @@ class FakeScriptRunner : public ScriptRunner {
   std::vector<std::pair<std::string, std::string>> scripts_;
 };
 
-}  // namespace vellix::bridge::testing
+// Whether a script has the shape of an answer script (the others are events and console lines).
+inline bool is_answer_script(std::string_view script) {
+  return script.starts_with("typeof window[\"_");
+}
 
-#include <cstdint>
-#include <optional>
+// The callback id and the value's JSON text of an answer script, taken apart strictly: the
+// script must be exactly
+//   typeof window["_ID"]==="function"?window["_ID"](VALUE):console.warn("… callback ID …");
+// where VALUE is JSON text or JSON.parse('…') of JSON text with every backslash and single quote
+// escaped. Anything else gives a description of what is wrong.
+struct AnswerParts {
+  std::uint32_t callback;
+  std::string json_text;
+};
 
-#include <nlohmann/json.hpp>
+inline std::variant<AnswerParts, std::string> take_answer_apart(std::string_view script) {
+  constexpr std::string_view head = "typeof window[\"_";
+  if (!script.starts_with(head)) return std::string("not an answer script");
+  const auto id_end = script.find('"', head.size());
+  if (id_end == std::string_view::npos) return std::string("callback id is not closed");
+  const auto id = script.substr(head.size(), id_end - head.size());
+  if (id.empty() || id.size() > 10 || id.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::string("callback id is not a number");
+  const std::uint64_t number = std::stoull(std::string(id));
+  if (number > 0xffffffffULL) return std::string("callback id is not 32 bits");
+  const std::string call = "\"]===\"function\"?window[\"_" + std::string(id) + "\"](";
+  const std::string tail = "):console.warn(\"[Vellix] callback " + std::string(id) +
+                           " was not found; the page was reloaded before its answer arrived\");";
+  if (script.substr(id_end, call.size()) != call) return std::string("unexpected callback call");
+  if (!script.ends_with(tail)) return std::string("unexpected missing-callback warning");
+  auto value = script.substr(id_end + call.size());
+  if (value.size() < tail.size()) return std::string("answer value is missing");
+  value.remove_suffix(tail.size());
 
-namespace vellix::bridge::testing {
+  AnswerParts parts{static_cast<std::uint32_t>(number), {}};
+  constexpr std::string_view parse_head = "JSON.parse('";
+  if (!value.starts_with(parse_head)) {
+    parts.json_text = value;
+    return parts;
+  }
+  if (!value.ends_with("')") || value.size() < parse_head.size() + 2)
+    return std::string("JSON.parse literal is not closed");
+  const auto literal = value.substr(parse_head.size(), value.size() - parse_head.size() - 2);
+  for (std::size_t i = 0; i < literal.size(); ++i) {
+    if (literal[i] == '\'') return std::string("unescaped quote in an answer literal");
+    if (literal[i] == '\\') {
+      if (++i == literal.size()) return std::string("dangling backslash in an answer literal");
+      if (literal[i] != '\\' && literal[i] != '\'')
+        return std::string("unexpected escape in an answer literal");
+    }
+    parts.json_text.push_back(literal[i]);
+  }
+  return parts;
+}
 
 // The callback id and value of an answer script, or nothing for any other script.
 struct DecodedAnswer {
@@ -52,16 +104,12 @@ struct DecodedAnswer {
 };
 
 inline std::optional<DecodedAnswer> decode_answer(const std::string& script) {
-  const std::string head = "(function(){var f=window[\"_";
-  if (!script.starts_with(head)) return std::nullopt;
-  auto id_end = script.find('"', head.size());
-  auto value_start = script.find("{f(", id_end) + 3;
-  auto value_end = script.rfind(");}else{");
-  auto literal = script.substr(value_start, value_end - value_start);
-  DecodedAnswer answer{static_cast<std::uint32_t>(std::stoul(script.substr(head.size(), id_end - head.size()))),
-                       nullptr};
-  answer.value = nlohmann::json::parse(literal.starts_with("JSON.parse(") ? "null" : literal);
-  return answer;
+  auto parts = take_answer_apart(script);
+  auto* answer = std::get_if<AnswerParts>(&parts);
+  if (answer == nullptr) return std::nullopt;
+  auto value = nlohmann::json::parse(answer->json_text, nullptr, false);
+  if (value.is_discarded()) return std::nullopt;
+  return DecodedAnswer{answer->callback, std::move(value)};
 }
 
 }  // namespace vellix::bridge::testing

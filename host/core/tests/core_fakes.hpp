@@ -118,13 +118,15 @@ class FakeWindows : public platform::Windows {
   std::map<std::string, std::unique_ptr<FakeWindow>> windows_;
 };
 
-// Queues posted tasks; the test decides when the "main loop" runs them.
+// Queues posted tasks; the test decides when the "main loop" runs them. The thread that made it
+// is its main thread.
 class FakeMainThread : public platform::MainThread {
  public:
   void post(std::function<void()> task) override {
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));
   }
+  bool is_current() const override { return std::this_thread::get_id() == owner_; }
   std::size_t run_pending() {
     std::size_t ran = 0;
     for (;;) {
@@ -141,6 +143,7 @@ class FakeMainThread : public platform::MainThread {
   }
 
  private:
+  const std::thread::id owner_ = std::this_thread::get_id();
   std::mutex mutex_;
   std::deque<std::function<void()>> tasks_;
 };

@@ -24,6 +24,31 @@ describe('transformCallback', () => {
     expect(typeof descriptor?.value).toBe('function');
   });
 
+  it('draws its ids from the cryptographic source, 256 at a time', () => {
+    let next = 2 ** 32 - 300;
+    const spy = vi.spyOn(window.crypto, 'getRandomValues').mockImplementation((array) => {
+      const ids = array as Uint32Array;
+      expect(ids).toBeInstanceOf(Uint32Array);
+      expect(ids.length).toBe(256);
+      for (let i = 0; i < ids.length; i++) ids[i] = next++;
+      return array;
+    });
+    try {
+      // Ids left from a batch drawn before come first.
+      let id = transformCallback(() => undefined);
+      while (spy.mock.calls.length === 0) id = transformCallback(() => undefined);
+      const ids = [id];
+      for (let i = 1; i < 256; i++) ids.push(transformCallback(() => undefined));
+      expect(spy).toHaveBeenCalledTimes(1);
+      expect(ids).toEqual(Array.from({ length: 256 }, (_, i) => 2 ** 32 - 300 + i));
+      expect(transformCallback(() => undefined)).toBe(2 ** 32 - 300 + 256);
+      expect(spy).toHaveBeenCalledTimes(2);
+      for (const drawn of ids) expect(typeof window[`_${drawn}`]).toBe('function');
+    } finally {
+      spy.mockRestore();
+    }
+  });
+
   it('removes a one-shot callback before calling it, and keeps a lasting one', () => {
     const seen: unknown[] = [];
     const oneShot = transformCallback<string>((value) => {
