@@ -24,11 +24,13 @@ status=0
 for target in "${targets[@]}"; do
   binary=$build_dir/fuzz/${target}_fuzzer
   seeds=fuzz/corpus/$target
-  regressions=fuzz/regressions/$target
+  # Inputs that once failed; a target that never failed has none (and git keeps no empty folder).
+  regressions=()
+  [[ -d fuzz/regressions/$target ]] && regressions=("fuzz/regressions/$target")
   if [[ $seconds == replay ]]; then
     # Runs every stored input once; fails on any crash, leak or sanitizer report.
-    echo "== $target: replaying $(ls "$seeds" "$regressions" | wc -l) inputs"
-    "$binary" -runs=0 "$seeds" "$regressions" 2>&1 | tail -n 2 || status=1
+    echo "== $target: replaying $(ls "$seeds" "${regressions[@]}" | wc -l) inputs"
+    "$binary" -runs=0 "$seeds" "${regressions[@]}" 2>&1 | tail -n 2 || status=1
     continue
   fi
   work=$build_dir/corpus/$target
@@ -37,7 +39,7 @@ for target in "${targets[@]}"; do
   echo "== $target: fuzzing for $seconds s (log: $build_dir/$target.log)"
   if ! nice -n 10 "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" \
-      "$work" "$seeds" "$regressions" >"$build_dir/$target.log" 2>&1; then
+      "$work" "$seeds" "${regressions[@]}" >"$build_dir/$target.log" 2>&1; then
     echo "   FOUND something: see $build_dir/$target.log and $findings/"
     status=1
   fi
