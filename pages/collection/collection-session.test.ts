@@ -32,6 +32,8 @@ const PLACE_NOTE =
   'INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ($1, $2, $3, $4)';
 const UNPLACE_NOTE = 'DELETE FROM positioned_notes WHERE positional_id = $1 AND note_id = $2';
 const DELETE_NOTE = 'DELETE FROM notes WHERE id = $1';
+const MOVE_PLACEMENT =
+  'UPDATE positioned_notes SET position = $1, indents = $2 WHERE positional_id = $3 AND note_id = $4';
 
 const trip = { id: 4, name: 'Trip' };
 
@@ -344,6 +346,49 @@ describe('focus and moves', () => {
     session.focusNoteId = null;
     session.moveNote(2, 3);
     expect([ids(session), session.focusNoteId]).toEqual([[11, 10, 12], null]);
+  });
+});
+
+describe('followPositions', () => {
+  it('gives moved outline entries their index and stores it for stored notes only', async () => {
+    const session = await started({
+      'collection-views-4': {
+        id: 4,
+        name: 'Trip',
+        editModeId: 2,
+        viewCategoryId: 3,
+        viewModeId: 7,
+        themeId: 1,
+      },
+    });
+    session.forceFocusChange(0, FocusMove.Enter, false);
+    db.reset();
+    session.followPositions();
+    session.moveNote(0, 2);
+    session.followPositions();
+    expect(session.notes.map((entry) => [entry.id, entry.position])).toEqual([
+      [UNSAVED_ID, 0],
+      [21, 1],
+      [20, 2],
+    ]);
+    // The new entry below 20 pushed 21 down; then 20 went to the end. The unsaved entry took
+    // its places (1, then 0) without a write.
+    expect(db.statements()).toEqual([
+      [MOVE_PLACEMENT, [2, 1, 7, 21]],
+      [MOVE_PLACEMENT, [1, 1, 7, 21]],
+      [MOVE_PLACEMENT, [2, 0, 7, 20]],
+    ]);
+  });
+
+  it('leaves the entries of a date view alone', async () => {
+    const session = await started();
+    db.reset();
+    session.moveNote(0, 2);
+    session.followPositions();
+    expect([db.sent, session.notes.map((entry) => entry.position)]).toEqual([
+      [],
+      [undefined, undefined, undefined],
+    ]);
   });
 });
 

@@ -1,4 +1,5 @@
 import type { DateViewNote, PositionedNoteRow } from '../data/rows';
+import { ListEntry } from './list-entry.svelte';
 
 /** The id every entry carries until its note has been stored. */
 export const UNSAVED_ID = -1;
@@ -37,7 +38,7 @@ export function isPositionedEntry(entry: NoteEntry): boolean {
 
 /** A row read from the database, as the page holds it. */
 export function entryFromRow(row: DateViewNote | PositionedNoteRow): NoteEntry {
-  return { ...row, selected: false };
+  return new ListEntry(row);
 }
 
 let newestSerial = 0;
@@ -51,7 +52,7 @@ export interface UnsavedEntryPlace {
 
 /** A new note that lives only in the list until it is left with text in it. */
 export function makeUnsavedEntry(place: UnsavedEntryPlace): NoteEntry {
-  return {
+  return new ListEntry({
     id: UNSAVED_ID,
     content: '',
     created_at: '',
@@ -62,7 +63,7 @@ export function makeUnsavedEntry(place: UnsavedEntryPlace): NoteEntry {
     ...(place.label === undefined ? {} : { label: place.label }),
     selected: false,
     unsavedSerial: ++newestSerial,
-  };
+  });
 }
 
 /**
