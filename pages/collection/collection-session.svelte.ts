@@ -46,6 +46,7 @@ import {
   resolveEditMode,
   resolveTheme,
   resolveViewMode,
+  storedDateView,
   type ViewOption,
 } from './view-resolution';
 
@@ -132,10 +133,13 @@ export class CollectionSession {
   }
 
   async #showStoredView(view: CollectionView): Promise<void> {
+    // A date order does not wait for the positionals: its notes are asked for at once.
+    const dateView = storedDateView(this.viewModes, view.viewCategoryId, view.viewModeId);
+    const dateNotes = dateView ? this.#loadNotes(dateView).catch(ignore) : null;
     await this.loadPositionals();
     this.editMode = resolveEditMode(view.editModeId);
     this.viewMode = resolveViewMode(this.viewModes, view.viewCategoryId, view.viewModeId);
-    await this.#loadNotes(this.viewMode).catch(ignore);
+    await (dateNotes ?? this.#loadNotes(this.viewMode).catch(ignore));
   }
 
   async #loadThemes(themeId: number): Promise<void> {

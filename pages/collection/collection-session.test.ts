@@ -156,6 +156,51 @@ describe('building the page', () => {
   });
 });
 
+describe('loading a stored view', () => {
+  it('a date order asks for its notes while the positionals are still being listed', async () => {
+    let listPositionals: (rows: unknown) => void = () => undefined;
+    const respond = db.respond;
+    db.respond = (statement) =>
+      statement.query === POSITIONALS
+        ? new Promise((resolve) => (listPositionals = resolve))
+        : respond(statement);
+    settings = installFakeSettingsHost({});
+    const session = new CollectionSession(trip, surface as unknown as PageSurface);
+    const starting = session.start();
+    await vi.waitFor(() => expect(sentQueries()).toContain(NOTES_BY + 'created_at'));
+    expect(session.viewMode).toBeNull();
+    listPositionals([]);
+    await starting;
+    expect([session.viewMode?.name, ids(session)]).toEqual(['Old to New', [10, 11, 12]]);
+  });
+
+  it('a positional waits for the list of positionals, which names it', async () => {
+    let listPositionals: (rows: unknown) => void = () => undefined;
+    const respond = db.respond;
+    db.respond = (statement) =>
+      statement.query === POSITIONALS
+        ? new Promise((resolve) => (listPositionals = resolve))
+        : respond(statement);
+    settings = installFakeSettingsHost({
+      'collection-views-4': {
+        id: 4,
+        name: 'Trip',
+        editModeId: 1,
+        viewCategoryId: 3,
+        viewModeId: 7,
+        themeId: 1,
+      },
+    });
+    const session = new CollectionSession(trip, surface as unknown as PageSurface);
+    const starting = session.start();
+    await vi.waitFor(() => expect(sentQueries()).toContain(POSITIONALS));
+    expect(sentQueries().some((query) => query.startsWith(POSITIONED))).toBe(false);
+    listPositionals(respond({ kind: 'select', query: POSITIONALS } as SentStatement));
+    await starting;
+    expect([session.notesAreOutline, ids(session)]).toEqual([true, [20, 21]]);
+  });
+});
+
 describe('changeViewMode', () => {
   it('between date orders re-sorts the held entries without reading the database', async () => {
     const session = await started();
