@@ -10,10 +10,12 @@ import {
   touchCollection,
   updatePositionedNote,
 } from '../shared/data';
+import type { DateViewNote, PositionedNoteRow } from '../shared/data/rows';
 import {
   entryFromRow,
   isPositionedEntry,
   makeUnsavedEntry,
+  showsRow,
   UNSAVED_ID,
   type NoteEntry,
 } from '../shared/note/note-entry';
@@ -80,6 +82,8 @@ export class CollectionSession {
   notes = $state.raw<NoteEntry[]>([]);
   /** Whether `notes` holds a positional's entries, drawn as an outline. */
   notesAreOutline = $state(false);
+  /** How often `notes` was read from the database; the list is drawn anew then, not animated. */
+  notesLoads = 0;
   editMode = $state.raw<EditMode>(resolveEditMode(APPEND_MODE_ID));
   /** Null until the positionals are listed and the stored view is resolved. */
   viewMode = $state.raw<ViewOption | null>(null);
@@ -162,13 +166,26 @@ export class CollectionSession {
         ? await getCollectionNotes(this.collection.id, view.sort)
         : await getPositionedNotes(view.id);
       if (ticket !== this.#loadTicket) return;
-      this.selection.forgetAll();
+      this.selection.deselectAll();
       this.notesAreOutline = !isDateView(view);
-      this.notes = rows.map(entryFromRow);
+      this.notes = this.#entriesFor(rows);
+      this.notesLoads++;
     } finally {
       if (ticket === this.#loadTicket) this.#loading = false;
     }
     if (ticket === this.#loadTicket) this.#offerFirstNote();
+  }
+
+  /**
+   * Entries for rows read again. An entry whose row is unchanged is kept, so its note is not drawn
+   * again: after an append, only the new note is.
+   */
+  #entriesFor(rows: readonly (DateViewNote | PositionedNoteRow)[]): NoteEntry[] {
+    const held = new Map(this.notes.map((entry) => [entry.id, entry]));
+    return rows.map((row) => {
+      const entry = held.get(row.id);
+      return entry && showsRow(entry, row) ? entry : entryFromRow(row);
+    });
   }
 
   /**

@@ -289,6 +289,33 @@ describe('appendNote', () => {
     expect(surface.clearAppendInput).toHaveBeenCalledOnce();
   });
 
+  it('keeps the entries of unchanged notes; a changed note gets a new one; nothing stays selected', async () => {
+    const session = await started();
+    const before = [...session.notes];
+    session.selection.toggle(before[1]!);
+    const respond = db.respond;
+    db.respond = (statement) => {
+      if (!statement.query.startsWith(NOTES_BY)) return respond(statement);
+      const rows = dateRows.map((row) =>
+        row.id === 12 ? { ...row, content: 'c, edited' } : { ...row },
+      );
+      return [...rows, { ...dateRows[0]!, id: 101, content: 'new' }];
+    };
+    await session.appendNote('new');
+    expect(ids(session)).toEqual([10, 11, 12, 101]);
+    expect(session.notes.map((entry, index) => entry === before[index])).toEqual([
+      true,
+      true,
+      false,
+      false,
+    ]);
+    expect([session.selection.size, before[1]?.selected, session.notes[2]?.content]).toEqual([
+      0,
+      false,
+      'c, edited',
+    ]);
+  });
+
   it('keeps the input when the insert fails, and adds a note once for two quick Enters', async () => {
     const session = await started();
     db.respond = () => Promise.reject('database is locked');

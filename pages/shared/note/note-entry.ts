@@ -41,6 +41,22 @@ export function entryFromRow(row: DateViewNote | PositionedNoteRow): NoteEntry {
   return new ListEntry(row);
 }
 
+/** Whether the entry holds what the row says, so that it can stand for the row read again. */
+export function showsRow(entry: NoteEntry, row: DateViewNote | PositionedNoteRow): boolean {
+  const placed = row.isPositioned === 1;
+  return (
+    entry.id === row.id &&
+    entry.isPositioned === row.isPositioned &&
+    entry.content === row.content &&
+    entry.created_at === row.created_at &&
+    entry.updated_at === row.updated_at &&
+    entry.collection_id === row.collection_id &&
+    entry.positional_id === (placed ? row.positional_id : undefined) &&
+    entry.position === (placed ? row.position : undefined) &&
+    entry.indents === (placed ? row.indents : undefined)
+  );
+}
+
 let newestSerial = 0;
 
 export interface UnsavedEntryPlace {
