@@ -17,9 +17,9 @@ export class ListEntry implements NoteEntry {
   note_id?: number;
   position?: number;
   unsavedSerial?: number;
-  selected = $state(false);
-  indents = $state<number | undefined>();
-  label = $state<number | undefined>();
+  selected: boolean;
+  indents: number | undefined;
+  label: number | undefined;
 
   constructor(fields: NoteEntry) {
     this.id = fields.id;
@@ -32,8 +32,10 @@ export class ListEntry implements NoteEntry {
     this.note_id = fields.note_id;
     this.position = fields.position;
     this.unsavedSerial = fields.unsavedSerial;
-    this.selected = fields.selected ?? false;
-    this.indents = fields.indents;
-    this.label = fields.label;
+    // Made with their first values rather than set afterwards: every set is a change the page's
+    // update has to record, ten thousand of them for a long outline.
+    this.selected = $state(fields.selected ?? false);
+    this.indents = $state(fields.indents);
+    this.label = $state(fields.label);
   }
 }
