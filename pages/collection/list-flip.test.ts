@@ -99,4 +99,20 @@ describe('ListFlip', () => {
     moves.play(params);
     expect(first.played).toHaveLength(2);
   });
+
+  it('measures every moved item before it starts any animation', () => {
+    const { view, list, items } = drawList(6, 0);
+    const moves = new ListFlip();
+    moves.capture(list, view);
+    const events: string[] = [];
+    for (const item of items) {
+      const measure = item.getBoundingClientRect;
+      item.getBoundingClientRect = () => (events.push('measure'), measure());
+      const animate = item.animate.bind(item);
+      item.animate = (frames, options) => (events.push('animate'), animate(frames, options));
+      item.top += HEIGHT;
+    }
+    moves.play(params);
+    expect(events).toEqual([...items.map(() => 'measure'), ...items.map(() => 'animate')]);
+  });
 });

@@ -45,23 +45,28 @@ export class ListFlip {
     this.#from.clear();
   }
 
-  /** Animates every captured item that is still in the list and has moved. */
+  /**
+   * Animates every captured item that is still in the list and has moved. All measuring comes
+   * before all animating: each animation started changes styles, and a measure after it would
+   * lay out the whole list again.
+   */
   play(params: FlipParams): void {
-    const from = this.#from;
+    const captured = [...this.#from].filter(([item]) => item.isConnected);
     this.#from = new Map();
-    for (const [item, before] of from) {
-      if (!item.isConnected) continue;
-      this.#running.get(item)?.cancel();
+    for (const [item] of captured) this.#running.get(item)?.cancel();
+    const moved: [Element, AnimationConfig][] = [];
+    for (const [item, before] of captured) {
       const after = item.getBoundingClientRect();
       if (
-        before.left === after.left &&
-        before.right === after.right &&
-        before.top === after.top &&
-        before.bottom === after.bottom
+        before.left !== after.left ||
+        before.right !== after.right ||
+        before.top !== after.top ||
+        before.bottom !== after.bottom
       ) {
-        continue;
+        moved.push([item, flip(item, { from: before, to: after }, params)]);
       }
-      const move = flip(item, { from: before, to: after }, params);
+    }
+    for (const [item, move] of moved) {
       const running = item.animate(keyframes(move), { duration: move.duration, fill: 'forwards' });
       running.onfinish = () => running.cancel();
       this.#running.set(item, running);
