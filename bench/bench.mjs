@@ -2,7 +2,9 @@
 // Runs every benchmark, alternating Vellix and its baseline in each round, and prints the table
 // of ratios (median of Vellix / median of the baseline). See "Benchmarks" in README.md.
 //
-//   node bench/bench.mjs [rounds=5]
+//   node bench/bench.mjs [rounds=5] [--open]
+//
+// --open measures only the collection opening (with its static baseline) and peak memory.
 import { execFileSync } from "node:child_process";
 import { copyFileSync, mkdtempSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -16,7 +18,10 @@ const repo = resolve(here, "..");
 const vellix = resolve(process.env.VELLIX_BINARY ?? join(repo, "build", "vellix"));
 const bareWebView = join(repo, "build-bench", "bare_webview");
 const plainSelect = join(repo, "build-bench", "plain_sqlite_select");
-const rounds = Number(process.argv[2] ?? 5);
+const flags = process.argv.slice(2).filter((arg) => arg.startsWith("--"));
+const positional = process.argv.slice(2).filter((arg) => !arg.startsWith("--"));
+const rounds = Number(positional[0] ?? 5);
+const openOnly = flags.includes("--open");
 const ROUND_TRIPS = 2000;
 const BENCH_COLLECTION = 2;
 
@@ -65,7 +70,13 @@ async function vellixRound(round) {
   const app = await startVellix();
   record("startup.vellix", await app.timeUntil(homeShown));
   await waitForHooks(app);
+  if (!openOnly) await bridgeAndSelect(app);
+  await openAndStatic(app);
+  if (!openOnly && round <= Math.min(rounds, 3)) await importAll(app);
+  await app.close();
+}
 
+async function bridgeAndSelect(app) {
   record("roundtrip.vellix", await inPage(app, async (n, done) => {
     const { invoke } = window.__VELLIX__;
     const start = performance.now();
@@ -84,7 +95,9 @@ async function vellixRound(round) {
     }
     done(times.sort((a, b) => a - b)[2]);
   }, BENCH_COLLECTION));
+}
 
+async function openAndStatic(app) {
   // Opening the collection: navigation until the last note is drawn. The baseline, in the same
   // web view right after: the same contents as static HTML put into the page at once.
   const drawn = (count) => `new Promise((resolve) => { const check = () => document.querySelectorAll(".noteHolder").length >= ${count} ? requestAnimationFrame(() => setTimeout(resolve, 0)) : requestAnimationFrame(check); check(); })`;
@@ -115,23 +128,27 @@ async function vellixRound(round) {
     holder.remove();
     done(time);
   }, contents, drawn(NOTE_COUNT)));
+}
 
-  if (round <= Math.min(rounds, 3)) {
-    const version = await inPage(app, (done) => window.__VELLIX__.invoke("core", { __module: "App", message: { cmd: "getAppVersion" } }).then(done));
-    record("import.vellix", await inPage(app, async (record, done) => {
-      const { importCollection, deleteCollection } = window.__vellixTestHooks.data;
-      const start = performance.now();
-      const imported = await importCollection(record);
-      const time = performance.now() - start;
-      await deleteCollection(imported.id);
-      done(time);
-    }, importRecord(version)));
-  }
-  await app.close();
+async function importAll(app) {
+  const version = await inPage(app, (done) => window.__VELLIX__.invoke("core", { __module: "App", message: { cmd: "getAppVersion" } }).then(done));
+  record("import.vellix", await inPage(app, async (record, done) => {
+    const { importCollection, deleteCollection } = window.__vellixTestHooks.data;
+    const start = performance.now();
+    const imported = await importCollection(record);
+    const time = performance.now() - start;
+    await deleteCollection(imported.id);
+    done(time);
+  }, importRecord(version)));
 }
 
 async function baselineRound(round) {
   const bare = await startBare();
+  if (openOnly) {
+    record("memory.bare", bare.peakMemoryMiB());
+    await bare.close();
+    return;
+  }
   record("startup.bare", await bare.timeUntil(blankShown));
   record("roundtrip.bare", await inPage(bare, async (n, done) => {
     let pending = null;

@@ -2,7 +2,7 @@
 # Builds Vellix and the baseline programs, then runs every benchmark and prints the table of
 # ratios against baselines measured in the same run.
 #
-#   bench/run.sh [rounds=5]
+#   bench/run.sh [rounds=5] [--open]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,4 +19,4 @@ fi
 scripts/build.sh >/dev/null
 cmake -S bench/baseline -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-bench -j"$(nproc)" >/dev/null
-node bench/bench.mjs "${1:-5}"
+node bench/bench.mjs "${1:-5}" "${@:2}"

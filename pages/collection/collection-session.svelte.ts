@@ -8,11 +8,14 @@ import {
   insertPositionedNote,
   removeNoteFromPositional,
   touchCollection,
+  updatePositionedNote,
 } from '../shared/data';
+import type { DateViewNote, PositionedNoteRow } from '../shared/data/rows';
 import {
   entryFromRow,
   isPositionedEntry,
   makeUnsavedEntry,
+  showsRow,
   UNSAVED_ID,
   type NoteEntry,
 } from '../shared/note/note-entry';
@@ -45,6 +48,7 @@ import {
   resolveEditMode,
   resolveTheme,
   resolveViewMode,
+  storedDateView,
   type ViewOption,
 } from './view-resolution';
 
@@ -74,7 +78,12 @@ export class CollectionSession {
   collection = $state<CollectionTarget>({ id: 0, name: '' });
   /** Null until read or made; then stored on every change. */
   collectionView = $state<CollectionView | null>(null);
-  notes = $state<NoteEntry[]>([]);
+  /** Replaced on every change, never changed in place; see `ListEntry` for what is reactive. */
+  notes = $state.raw<NoteEntry[]>([]);
+  /** Whether `notes` holds a positional's entries, drawn as an outline. */
+  notesAreOutline = $state(false);
+  /** How often `notes` was read from the database; the list is drawn anew then, not animated. */
+  notesLoads = 0;
   editMode = $state.raw<EditMode>(resolveEditMode(APPEND_MODE_ID));
   /** Null until the positionals are listed and the stored view is resolved. */
   viewMode = $state.raw<ViewOption | null>(null);
@@ -128,10 +137,13 @@ export class CollectionSession {
   }
 
   async #showStoredView(view: CollectionView): Promise<void> {
+    // A date order does not wait for the positionals: its notes are asked for at once.
+    const dateView = storedDateView(this.viewModes, view.viewCategoryId, view.viewModeId);
+    const dateNotes = dateView ? this.#loadNotes(dateView).catch(ignore) : null;
     await this.loadPositionals();
     this.editMode = resolveEditMode(view.editModeId);
     this.viewMode = resolveViewMode(this.viewModes, view.viewCategoryId, view.viewModeId);
-    await this.#loadNotes(this.viewMode).catch(ignore);
+    await (dateNotes ?? this.#loadNotes(this.viewMode).catch(ignore));
   }
 
   async #loadThemes(themeId: number): Promise<void> {
@@ -154,12 +166,26 @@ export class CollectionSession {
         ? await getCollectionNotes(this.collection.id, view.sort)
         : await getPositionedNotes(view.id);
       if (ticket !== this.#loadTicket) return;
-      this.selection.forgetAll();
-      this.notes = rows.map(entryFromRow);
+      this.selection.deselectAll();
+      this.notesAreOutline = !isDateView(view);
+      this.notes = this.#entriesFor(rows);
+      this.notesLoads++;
     } finally {
       if (ticket === this.#loadTicket) this.#loading = false;
     }
     if (ticket === this.#loadTicket) this.#offerFirstNote();
+  }
+
+  /**
+   * Entries for rows read again. An entry whose row is unchanged is kept, so its note is not drawn
+   * again: after an append, only the new note is.
+   */
+  #entriesFor(rows: readonly (DateViewNote | PositionedNoteRow)[]): NoteEntry[] {
+    const held = new Map(this.notes.map((entry) => [entry.id, entry]));
+    return rows.map((row) => {
+      const entry = held.get(row.id);
+      return entry && showsRow(entry, row) ? entry : entryFromRow(row);
+    });
   }
 
   /**
@@ -169,8 +195,9 @@ export class CollectionSession {
   #offerFirstNote(): void {
     if (this.editMode.id !== FREE_EDIT_MODE_ID || !this.positionalView) return;
     if (this.#loading || this.notes.length > 0) return;
-    this.notes.push(makeUnsavedEntry({ isPositioned: true, position: 0, indents: 0, label: 1 }));
-    this.requestFocus(this.notes[0]);
+    const entry = makeUnsavedEntry({ isPositioned: true, position: 0, indents: 0, label: 1 });
+    this.notes = [entry];
+    this.requestFocus(entry);
   }
 
   /** Changes fields of the view record and stores it when one of them changed. */
@@ -211,7 +238,9 @@ export class CollectionSession {
     this.viewMode = next;
     this.#updateView({ viewCategoryId: groupId, viewModeId: optionId });
     if (isDateView(next) && previous && isDateView(previous) && !this.#loading) {
-      sortByDate(this.notes, next.sort);
+      const sorted = [...this.notes];
+      sortByDate(sorted, next.sort);
+      this.notes = sorted;
       return;
     }
     await this.#loadNotes(next).catch(ignore);
@@ -267,8 +296,9 @@ export class CollectionSession {
 
   /** Takes cut notes out of the list (and the selection) at once. */
   removeEntries = (entries: readonly NoteEntry[]): void => {
-    for (const entry of entries) this.selection.unselect(entry);
-    this.notes = this.notes.filter((entry) => !entries.includes(entry));
+    this.selection.unselectEach(entries);
+    const removed = new Set(entries);
+    this.notes = this.notes.filter((entry) => !removed.has(entry));
     this.#offerFirstNote();
   };
 
@@ -296,8 +326,8 @@ export class CollectionSession {
           position: step.index,
           indents: this.notes[step.index - 1]?.indents ?? 0,
         });
-        this.notes.splice(step.index, 0, entry);
-        this.requestFocus(this.notes[step.index]);
+        this.notes = [...this.notes.slice(0, step.index), entry, ...this.notes.slice(step.index)];
+        this.requestFocus(entry);
         break;
       }
       case 'stay':
@@ -306,8 +336,27 @@ export class CollectionSession {
   };
 
   moveNote = (from: number, to: number): void => {
-    if (moveEntry(this.notes, from, to)) this.requestFocus(this.notes[to]);
+    const moved = [...this.notes];
+    if (!moveEntry(moved, from, to)) return;
+    this.notes = moved;
+    this.requestFocus(moved[to]);
   };
+
+  /**
+   * Stored positions follow the list, so they run 0, 1, 2, … in display order: every positioned
+   * entry whose place changed takes its index, and a stored one writes it to its placement.
+   */
+  followPositions(): void {
+    const positionalId = this.collectionView?.viewModeId;
+    if (positionalId === undefined) return;
+    this.notes.forEach((entry, index) => {
+      if (!isPositionedEntry(entry) || entry.position === index) return;
+      if (entry.id !== UNSAVED_ID) {
+        void updatePositionedNote(positionalId, entry.id, index, entry.indents ?? 0).catch(ignore);
+      }
+      entry.position = index;
+    });
+  }
 
   /** Deletes a stored note (in a positional view its placement first), then drops its entry. */
   deleteSavedNote = async (noteId: number, index: number): Promise<void> => {
@@ -331,13 +380,14 @@ export class CollectionSession {
     if (!entry) return;
     this.selection.unselect(entry);
     if (this.notes.length === 1 && this.editMode.id === FREE_EDIT_MODE_ID) {
-      this.notes[0] = makeUnsavedEntry({
+      const empty = makeUnsavedEntry({
         isPositioned: this.positionalView || isPositionedEntry(entry),
         position: 0,
         indents: 0,
       });
+      this.notes = [empty];
       return;
     }
-    this.notes.splice(index, 1);
+    this.notes = this.notes.filter((_, at) => at !== index);
   }
 }

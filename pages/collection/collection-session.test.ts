@@ -32,6 +32,8 @@ const PLACE_NOTE =
   'INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ($1, $2, $3, $4)';
 const UNPLACE_NOTE = 'DELETE FROM positioned_notes WHERE positional_id = $1 AND note_id = $2';
 const DELETE_NOTE = 'DELETE FROM notes WHERE id = $1';
+const MOVE_PLACEMENT =
+  'UPDATE positioned_notes SET position = $1, indents = $2 WHERE positional_id = $3 AND note_id = $4';
 
 const trip = { id: 4, name: 'Trip' };
 
@@ -154,6 +156,51 @@ describe('building the page', () => {
   });
 });
 
+describe('loading a stored view', () => {
+  it('a date order asks for its notes while the positionals are still being listed', async () => {
+    let listPositionals: (rows: unknown) => void = () => undefined;
+    const respond = db.respond;
+    db.respond = (statement) =>
+      statement.query === POSITIONALS
+        ? new Promise((resolve) => (listPositionals = resolve))
+        : respond(statement);
+    settings = installFakeSettingsHost({});
+    const session = new CollectionSession(trip, surface as unknown as PageSurface);
+    const starting = session.start();
+    await vi.waitFor(() => expect(sentQueries()).toContain(NOTES_BY + 'created_at'));
+    expect(session.viewMode).toBeNull();
+    listPositionals([]);
+    await starting;
+    expect([session.viewMode?.name, ids(session)]).toEqual(['Old to New', [10, 11, 12]]);
+  });
+
+  it('a positional waits for the list of positionals, which names it', async () => {
+    let listPositionals: (rows: unknown) => void = () => undefined;
+    const respond = db.respond;
+    db.respond = (statement) =>
+      statement.query === POSITIONALS
+        ? new Promise((resolve) => (listPositionals = resolve))
+        : respond(statement);
+    settings = installFakeSettingsHost({
+      'collection-views-4': {
+        id: 4,
+        name: 'Trip',
+        editModeId: 1,
+        viewCategoryId: 3,
+        viewModeId: 7,
+        themeId: 1,
+      },
+    });
+    const session = new CollectionSession(trip, surface as unknown as PageSurface);
+    const starting = session.start();
+    await vi.waitFor(() => expect(sentQueries()).toContain(POSITIONALS));
+    expect(sentQueries().some((query) => query.startsWith(POSITIONED))).toBe(false);
+    listPositionals(respond({ kind: 'select', query: POSITIONALS } as SentStatement));
+    await starting;
+    expect([session.notesAreOutline, ids(session)]).toEqual([true, [20, 21]]);
+  });
+});
+
 describe('changeViewMode', () => {
   it('between date orders re-sorts the held entries without reading the database', async () => {
     const session = await started();
@@ -240,6 +287,33 @@ describe('appendNote', () => {
     expect(sentQueries()[2]).toMatch(/^SELECT \*, 1 as isPositioned/);
     expect(surface.scrollListToEnd).toHaveBeenCalledOnce();
     expect(surface.clearAppendInput).toHaveBeenCalledOnce();
+  });
+
+  it('keeps the entries of unchanged notes; a changed note gets a new one; nothing stays selected', async () => {
+    const session = await started();
+    const before = [...session.notes];
+    session.selection.toggle(before[1]!);
+    const respond = db.respond;
+    db.respond = (statement) => {
+      if (!statement.query.startsWith(NOTES_BY)) return respond(statement);
+      const rows = dateRows.map((row) =>
+        row.id === 12 ? { ...row, content: 'c, edited' } : { ...row },
+      );
+      return [...rows, { ...dateRows[0]!, id: 101, content: 'new' }];
+    };
+    await session.appendNote('new');
+    expect(ids(session)).toEqual([10, 11, 12, 101]);
+    expect(session.notes.map((entry, index) => entry === before[index])).toEqual([
+      true,
+      true,
+      false,
+      false,
+    ]);
+    expect([session.selection.size, before[1]?.selected, session.notes[2]?.content]).toEqual([
+      0,
+      false,
+      'c, edited',
+    ]);
   });
 
   it('keeps the input when the insert fails, and adds a note once for two quick Enters', async () => {
@@ -344,6 +418,49 @@ describe('focus and moves', () => {
     session.focusNoteId = null;
     session.moveNote(2, 3);
     expect([ids(session), session.focusNoteId]).toEqual([[11, 10, 12], null]);
+  });
+});
+
+describe('followPositions', () => {
+  it('gives moved outline entries their index and stores it for stored notes only', async () => {
+    const session = await started({
+      'collection-views-4': {
+        id: 4,
+        name: 'Trip',
+        editModeId: 2,
+        viewCategoryId: 3,
+        viewModeId: 7,
+        themeId: 1,
+      },
+    });
+    session.forceFocusChange(0, FocusMove.Enter, false);
+    db.reset();
+    session.followPositions();
+    session.moveNote(0, 2);
+    session.followPositions();
+    expect(session.notes.map((entry) => [entry.id, entry.position])).toEqual([
+      [UNSAVED_ID, 0],
+      [21, 1],
+      [20, 2],
+    ]);
+    // The new entry below 20 pushed 21 down; then 20 went to the end. The unsaved entry took
+    // its places (1, then 0) without a write.
+    expect(db.statements()).toEqual([
+      [MOVE_PLACEMENT, [2, 1, 7, 21]],
+      [MOVE_PLACEMENT, [1, 1, 7, 21]],
+      [MOVE_PLACEMENT, [2, 0, 7, 20]],
+    ]);
+  });
+
+  it('leaves the entries of a date view alone', async () => {
+    const session = await started();
+    db.reset();
+    session.moveNote(0, 2);
+    session.followPositions();
+    expect([db.sent, session.notes.map((entry) => entry.position)]).toEqual([
+      [],
+      [undefined, undefined, undefined],
+    ]);
   });
 });
 

@@ -1,12 +1,11 @@
-import type { Action } from 'svelte/action';
+import type { Attachment } from 'svelte/attachments';
+import { holderIndex } from './holder-selection';
 
 export interface HolderDrag {
   /** Whether holders can be dragged and dropped on (only in an outline). */
-  enabled: boolean;
-  /** The holder's index in the list. */
-  index: number;
+  enabled: () => boolean;
   /** Number of entries in the list. */
-  count: number;
+  count: () => number;
   /** Moves the entry at `from` to `to`. */
   moveNote: (from: number, to: number) => void;
 }
@@ -24,45 +23,35 @@ export function droppedIndex(text: string, count: number): number | null {
 }
 
 /**
- * Drag and drop of note holders in an outline: a dragged holder carries its index as plain text,
- * and a drop on another holder moves the dragged note to that holder's place. Nothing dropped
- * lands in a note's text.
+ * Drag and drop of the note holders of a list in an outline, listened for once on the list: a
+ * dragged holder carries its index as plain text, and a drop on another holder moves the dragged
+ * note to that holder's place. Nothing dropped on a holder lands in a note's text.
  */
-export const holderDrag: Action<HTMLElement, HolderDrag> = (holder, initial) => {
-  let drag = initial;
-
-  const sync = () => {
-    if (drag.enabled) holder.setAttribute('draggable', 'true');
-    else holder.removeAttribute('draggable');
+export function holderDrag(drag: HolderDrag): Attachment<HTMLElement> {
+  return (list) => {
+    const onDragstart = (event: DragEvent) => {
+      const index = holderIndex(list, event.target);
+      if (index < 0 || !drag.enabled() || !event.dataTransfer) return;
+      event.dataTransfer.setData(DRAG_TYPE, String(index));
+      event.dataTransfer.effectAllowed = 'move';
+    };
+    const onDragover = (event: DragEvent) => {
+      if (drag.enabled() && holderIndex(list, event.target) >= 0) event.preventDefault();
+    };
+    const onDrop = (event: DragEvent) => {
+      const index = holderIndex(list, event.target);
+      if (index < 0 || !drag.enabled()) return;
+      event.preventDefault();
+      const from = droppedIndex(event.dataTransfer?.getData(DRAG_TYPE) ?? '', drag.count());
+      if (from !== null) drag.moveNote(from, index);
+    };
+    list.addEventListener('dragstart', onDragstart);
+    list.addEventListener('dragover', onDragover);
+    list.addEventListener('drop', onDrop);
+    return () => {
+      list.removeEventListener('dragstart', onDragstart);
+      list.removeEventListener('dragover', onDragover);
+      list.removeEventListener('drop', onDrop);
+    };
   };
-  const onDragstart = (event: DragEvent) => {
-    if (!drag.enabled || !event.dataTransfer) return;
-    event.dataTransfer.setData(DRAG_TYPE, String(drag.index));
-    event.dataTransfer.effectAllowed = 'move';
-  };
-  const onDragover = (event: DragEvent) => {
-    if (drag.enabled) event.preventDefault();
-  };
-  const onDrop = (event: DragEvent) => {
-    if (!drag.enabled) return;
-    event.preventDefault();
-    const from = droppedIndex(event.dataTransfer?.getData(DRAG_TYPE) ?? '', drag.count);
-    if (from !== null) drag.moveNote(from, drag.index);
-  };
-
-  sync();
-  holder.addEventListener('dragstart', onDragstart);
-  holder.addEventListener('dragover', onDragover);
-  holder.addEventListener('drop', onDrop);
-  return {
-    update(next) {
-      drag = next;
-      sync();
-    },
-    destroy() {
-      holder.removeEventListener('dragstart', onDragstart);
-      holder.removeEventListener('dragover', onDragover);
-      holder.removeEventListener('drop', onDrop);
-    },
-  };
-};
+}

@@ -1,41 +1,54 @@
-import type { Action } from 'svelte/action';
+import type { Attachment } from 'svelte/attachments';
 
 export interface HolderSelection {
-  /** Adds the holder's note to the selection, or takes it out. */
-  toggle: () => void;
-  /** Selects the range from the selection's anchor to the holder's note. */
-  extend: () => void;
+  /** Adds the note at this index to the selection, or takes it out. */
+  toggle: (index: number) => void;
+  /** Selects the range from the selection's anchor to the note at this index. */
+  extend: (index: number) => void;
   /** Empties the selection. */
   clear: () => void;
 }
 
 /**
- * The selection gestures of a note holder. Ctrl+click toggles the note, Shift+click selects the
- * range up to it, and a plain click empties the selection. Ctrl+Enter and Shift+Enter pressed
- * inside the holder (an editable note passes them on) toggle and extend the same way.
+ * The index of the note holder (a child element of `list` with class `noteHolder`) an event
+ * happened in; -1 outside every holder. Found by the holder's place among the list's children,
+ * never from anything inside a note's markup.
  */
-export const holderSelection: Action<HTMLElement, HolderSelection> = (holder, initial) => {
-  let gestures = initial;
-  const onClick = (event: MouseEvent) => {
-    if (event.ctrlKey) gestures.toggle();
-    else if (event.shiftKey) gestures.extend();
-    else gestures.clear();
+export function holderIndex(list: Element, target: EventTarget | null): number {
+  let node = target instanceof Node ? target : null;
+  while (node && node.parentNode !== list) node = node.parentNode;
+  if (!(node instanceof Element) || !node.classList.contains('noteHolder')) return -1;
+  return Array.prototype.indexOf.call(list.children, node);
+}
+
+/**
+ * The selection gestures on the note holders of a list, listened for once on the list. Ctrl+click
+ * toggles the note, Shift+click selects the range up to it, and a plain click empties the
+ * selection. Ctrl+Enter and Shift+Enter pressed inside a holder (an editable note passes them on)
+ * toggle and extend the same way.
+ */
+export function holderSelection(gestures: HolderSelection): Attachment<HTMLElement> {
+  return (list) => {
+    const onClick = (event: MouseEvent) => {
+      const index = holderIndex(list, event.target);
+      if (index < 0) return;
+      if (event.ctrlKey) gestures.toggle(index);
+      else if (event.shiftKey) gestures.extend(index);
+      else gestures.clear();
+    };
+    const onKeydown = (event: KeyboardEvent) => {
+      if (event.key !== 'Enter' || !(event.ctrlKey || event.shiftKey)) return;
+      const index = holderIndex(list, event.target);
+      if (index < 0) return;
+      event.preventDefault();
+      if (event.ctrlKey) gestures.toggle(index);
+      else gestures.extend(index);
+    };
+    list.addEventListener('click', onClick);
+    list.addEventListener('keydown', onKeydown);
+    return () => {
+      list.removeEventListener('click', onClick);
+      list.removeEventListener('keydown', onKeydown);
+    };
   };
-  const onKeydown = (event: KeyboardEvent) => {
-    if (event.key !== 'Enter' || !(event.ctrlKey || event.shiftKey)) return;
-    event.preventDefault();
-    if (event.ctrlKey) gestures.toggle();
-    else gestures.extend();
-  };
-  holder.addEventListener('click', onClick);
-  holder.addEventListener('keydown', onKeydown);
-  return {
-    update(next) {
-      gestures = next;
-    },
-    destroy() {
-      holder.removeEventListener('click', onClick);
-      holder.removeEventListener('keydown', onKeydown);
-    },
-  };
-};
+}

@@ -9,6 +9,8 @@ import { rangeSelection } from './range-select';
 export class NoteSelection {
   // Raw: the entries are the page's own, kept as they are given, not wrapped again.
   #entries = $state.raw<NoteEntry[]>([]);
+  // The same entries, for telling members apart without a walk through a long selection.
+  #members = new Set<NoteEntry>();
 
   get entries(): readonly NoteEntry[] {
     return this.#entries;
@@ -19,43 +21,66 @@ export class NoteSelection {
   }
 
   select(entry: NoteEntry): void {
-    if (this.#entries.includes(entry)) return;
-    entry.selected = true;
-    this.#entries = [...this.#entries, entry];
+    this.#add([entry]);
   }
 
   unselect(entry: NoteEntry): void {
-    entry.selected = false;
-    this.#entries = this.#entries.filter((selected) => selected !== entry);
+    this.unselectEach([entry]);
   }
 
   toggle(entry: NoteEntry): void {
-    if (this.#entries.includes(entry)) this.unselect(entry);
+    if (this.#members.has(entry)) this.unselect(entry);
     else this.select(entry);
   }
 
   /** Selects every entry of the list, in list order. */
   selectAll(list: readonly NoteEntry[]): void {
-    for (const entry of list) this.select(entry);
+    this.#add(list);
+  }
+
+  /** Takes these entries out of the selection. */
+  unselectEach(entries: readonly NoteEntry[]): void {
+    for (const entry of entries) entry.selected = false;
+    const leaving = new Set(entries);
+    const kept = this.#entries.filter((entry) => !leaving.has(entry));
+    if (kept.length === this.#entries.length) return;
+    for (const entry of leaving) this.#members.delete(entry);
+    this.#entries = kept;
   }
 
   /** Selects the range from the anchor (see `rangeSelection`) to `target`, within `list`. */
   rangeSelect(list: readonly NoteEntry[], target: NoteEntry): void {
     const at = list.indexOf(target);
     if (at < 0) return;
-    const order = this.#entries.map((entry) => list.indexOf(entry)).filter((index) => index >= 0);
+    const places = new Map(list.map((entry, index) => [entry, index]));
+    const order = this.#entries
+      .map((entry) => places.get(entry))
+      .filter((index) => index !== undefined);
     const change = rangeSelection(order, at);
-    for (const index of change.unselect) this.unselect(list[index] as NoteEntry);
-    for (const index of change.select) this.select(list[index] as NoteEntry);
+    this.unselectEach(change.unselect.map((index) => list[index] as NoteEntry));
+    this.#add(change.select.map((index) => list[index] as NoteEntry));
   }
 
   deselectAll(): void {
     for (const entry of this.#entries) entry.selected = false;
-    this.#entries = [];
+    this.forgetAll();
   }
 
   /** A list that replaces the page's list starts with nothing selected. */
   forgetAll(): void {
+    this.#members.clear();
     this.#entries = [];
+  }
+
+  /** Adds the entries not selected yet, in the order given, after the selected ones. */
+  #add(entries: readonly NoteEntry[]): void {
+    const added: NoteEntry[] = [];
+    for (const entry of entries) {
+      if (this.#members.has(entry)) continue;
+      entry.selected = true;
+      this.#members.add(entry);
+      added.push(entry);
+    }
+    if (added.length > 0) this.#entries = [...this.#entries, ...added];
   }
 }

@@ -36,4 +36,19 @@ describe('NoteSelection', () => {
     selection.forgetAll();
     expect(selection.size).toBe(0);
   });
+
+  it('selectAll adds the unselected entries in list order; unselectEach lets exactly those go', () => {
+    const [a, b, c] = entries() as [NoteEntry, NoteEntry, NoteEntry];
+    const selection = new NoteSelection();
+    selection.select(b);
+    selection.selectAll([a, b, c]);
+    expect(selection.entries).toEqual([b, a, c]);
+    selection.unselectEach([c, b]);
+    expect([selection.entries, [a, b, c].map((entry) => entry.selected)]).toEqual([
+      [a],
+      [true, false, false],
+    ]);
+    selection.toggle(c);
+    expect(selection.entries).toEqual([a, c]);
+  });
 });

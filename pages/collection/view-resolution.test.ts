@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { sortMenu, type SortGroup } from '../shared/state/menus';
 import { builtInThemes, copyThemes } from '../shared/state/themes';
-import { resolveEditMode, resolveTheme, resolveViewMode } from './view-resolution';
+import { resolveEditMode, resolveTheme, resolveViewMode, storedDateView } from './view-resolution';
 
 const groups: SortGroup[] = [
   ...sortMenu.slice(0, 2),
@@ -36,6 +36,21 @@ describe('resolveViewMode', () => {
     const view = resolveViewMode(groups, groupId, optionId);
     const group = groups.find((candidate) => candidate.options.includes(view));
     expect(group?.id === 3 ? view.name : `${group?.name} ${view.name}`).toBe(expected);
+  });
+});
+
+describe('storedDateView', () => {
+  it.each([
+    ['a date order', 2, 4, 'Date Modified: New to Old'],
+    ['the first date order', 1, 1, 'Date Added: Old to New'],
+    ['a positional', 3, 7, null],
+    ['a deleted positional', 3, 8, null],
+    ['an option of another group', 1, 3, null],
+    ['the ids a deleted positional leaves', 0, 0, null],
+  ])('%s', (_name, groupId, optionId, expected) => {
+    const view = storedDateView(groups, groupId, optionId);
+    const group = groups.find((candidate) => view && candidate.options.includes(view));
+    expect(view ? `${group?.name} ${view.name}` : null).toBe(expected);
   });
 });
 

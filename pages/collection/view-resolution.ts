@@ -1,5 +1,6 @@
 import {
   editModes,
+  POSITIONAL_GROUP_ID,
   type EditMode,
   type PositionalOption,
   type SortGroup,
@@ -34,6 +35,21 @@ export function resolveViewMode(
   if (option) return option;
   if (!first) throw new Error('the view menu has no options');
   return first;
+}
+
+/**
+ * The date order named by group `groupId` and option `optionId` when it is one, else null. It
+ * does not depend on the collection's positionals, so it is known before they are listed.
+ */
+export function storedDateView(
+  groups: readonly SortGroup[],
+  groupId: number,
+  optionId: number,
+): SortOption | null {
+  if (groupId === POSITIONAL_GROUP_ID) return null;
+  const group = groups.find((candidate) => candidate.id === groupId);
+  const option = group?.options.find((candidate) => candidate.id === optionId);
+  return option?.isSortable ? option : null;
 }
 
 /** The theme with this id, else the first of the list; none when the list is empty. */

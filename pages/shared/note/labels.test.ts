@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { LabelStyle } from '../state/enums';
-import { alphabetLabel, labelCounters, labelText, romanNumeral } from './labels';
+import { alphabetLabel, labelCounters, labelShownText, labelText, romanNumeral } from './labels';
 import type { NoteEntry } from './note-entry';
 
 describe('romanNumeral', () => {
@@ -68,6 +68,18 @@ describe('labelText', () => {
     const element = document.createElement('span');
     element.innerHTML = labelText(2, style);
     expect(element.textContent).toBe(glyph);
+  });
+});
+
+describe('labelShownText', () => {
+  const styles = Object.values(LabelStyle).filter((style) => typeof style === 'number');
+
+  it.each(styles)('style %i shows the text its markup shows', (style) => {
+    for (const n of [1, 2, 4, 9, 27, 49, 703, 3999]) {
+      const element = document.createElement('span');
+      element.innerHTML = labelText(n, style);
+      expect(labelShownText(labelText(n, style))).toBe(element.textContent);
+    }
   });
 });
 

@@ -71,6 +71,16 @@ export function labelText(n: number, style: LabelStyle): string {
 }
 
 /**
+ * The text a label's markup (from `labelText`) shows: a list draws many labels, and text is much
+ * cheaper to put into the page than markup.
+ */
+export function labelShownText(markup: string): string {
+  return markup.replace(/&#(\d+);|&rarr;/g, (_entity, code?: string) =>
+    code === undefined ? '\u2192' : String.fromCodePoint(Number(code)),
+  );
+}
+
+/**
  * Numbers the positioned entries of a list level by level: a note counts among the consecutive
  * notes of its depth since the last shallower note. Going deeper starts a new count there;
  * rising deletes the counts below, so returning to a level continues its count.

@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { makeUnsavedEntry, takesFocusRequest, UNSAVED_ID, type NoteEntry } from './note-entry';
+import type { DateViewNote, PositionedNoteRow } from '../data/rows';
+import {
+  entryFromRow,
+  makeUnsavedEntry,
+  showsRow,
+  takesFocusRequest,
+  UNSAVED_ID,
+  type NoteEntry,
+} from './note-entry';
 
 const stored = (id: number): NoteEntry => ({
   id,
@@ -53,5 +61,47 @@ describe('takesFocusRequest', () => {
     makeUnsavedEntry(place);
     entry.id = 42;
     expect(takesFocusRequest(42, entry)).toBe(true);
+  });
+});
+
+describe('showsRow', () => {
+  const dated: DateViewNote = {
+    id: 3,
+    content: '<b>x</b>',
+    created_at: '2024-01-01 10:00:00',
+    updated_at: '2024-01-02 10:00:00',
+    collection_id: 4,
+    isPositioned: 0,
+  };
+  const placed: PositionedNoteRow = {
+    ...dated,
+    isPositioned: 1,
+    positional_id: 7,
+    note_id: 3,
+    position: 2,
+    indents: 1,
+  };
+
+  it.each([
+    ['the same date row', dated, {}, true],
+    ['the same outline row', placed, {}, true],
+    ['new content', dated, { content: '<b>y</b>' }, false],
+    ['a new change date', dated, { updated_at: '2024-01-03 10:00:00' }, false],
+    ['another note', dated, { id: 4 }, false],
+    ['another place', placed, { position: 3 }, false],
+    ['another depth', placed, { indents: 0 }, false],
+    ['another positional', placed, { positional_id: 8 }, false],
+  ] as const)('%s: %j', (_name, row, change, expected) => {
+    const entry = entryFromRow(row);
+    expect(showsRow(entry, { ...row, ...change } as DateViewNote | PositionedNoteRow)).toBe(
+      expected,
+    );
+  });
+
+  it('an outline entry does not stand for the date row of its note, nor the reverse', () => {
+    expect([showsRow(entryFromRow(placed), dated), showsRow(entryFromRow(dated), placed)]).toEqual([
+      false,
+      false,
+    ]);
   });
 });

@@ -1,4 +1,5 @@
 import type { DateViewNote, PositionedNoteRow } from '../data/rows';
+import { ListEntry } from './list-entry.svelte';
 
 /** The id every entry carries until its note has been stored. */
 export const UNSAVED_ID = -1;
@@ -37,7 +38,23 @@ export function isPositionedEntry(entry: NoteEntry): boolean {
 
 /** A row read from the database, as the page holds it. */
 export function entryFromRow(row: DateViewNote | PositionedNoteRow): NoteEntry {
-  return { ...row, selected: false };
+  return new ListEntry(row);
+}
+
+/** Whether the entry holds what the row says, so that it can stand for the row read again. */
+export function showsRow(entry: NoteEntry, row: DateViewNote | PositionedNoteRow): boolean {
+  const placed = row.isPositioned === 1;
+  return (
+    entry.id === row.id &&
+    entry.isPositioned === row.isPositioned &&
+    entry.content === row.content &&
+    entry.created_at === row.created_at &&
+    entry.updated_at === row.updated_at &&
+    entry.collection_id === row.collection_id &&
+    entry.positional_id === (placed ? row.positional_id : undefined) &&
+    entry.position === (placed ? row.position : undefined) &&
+    entry.indents === (placed ? row.indents : undefined)
+  );
 }
 
 let newestSerial = 0;
@@ -51,7 +68,7 @@ export interface UnsavedEntryPlace {
 
 /** A new note that lives only in the list until it is left with text in it. */
 export function makeUnsavedEntry(place: UnsavedEntryPlace): NoteEntry {
-  return {
+  return new ListEntry({
     id: UNSAVED_ID,
     content: '',
     created_at: '',
@@ -62,7 +79,7 @@ export function makeUnsavedEntry(place: UnsavedEntryPlace): NoteEntry {
     ...(place.label === undefined ? {} : { label: place.label }),
     selected: false,
     unsavedSerial: ++newestSerial,
-  };
+  });
 }
 
 /**

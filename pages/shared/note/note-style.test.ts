@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { LabelStyle } from '../state/enums';
 import { builtInThemes, copyTheme, type Theme } from '../state/themes';
 import type { NoteEntry } from './note-entry';
-import { applyLabelStyle, applyNoteStyle } from './note-style';
+import { applyLabelStyle, applyNoteStyle, labelStyle, noteStyle } from './note-style';
 
 const [bulleted, ordered, bubbly] = builtInThemes.map(copyTheme) as [Theme, Theme, Theme];
 
@@ -143,5 +143,34 @@ describe('applyLabelStyle', () => {
       ...plain,
       color: 'red',
     });
+  });
+});
+
+describe('noteStyle and labelStyle', () => {
+  // Every level of every theme here, within and beyond the limit, positioned or not.
+  const cases = [bulleted, ordered, bubbly, custom].flatMap((theme) =>
+    [0, 1, 2, 3, 4, 5, 6, 7].flatMap((indents) =>
+      [1, 0].map((isPositioned) => [theme.name, indents, isPositioned, theme] as const),
+    ),
+  );
+
+  it.each(cases)('%s, depth %i, positioned %i: as applied', (_name, indents, positioned, theme) => {
+    const note = at(indents, positioned);
+    const asText = (style: string | undefined) => (element: HTMLElement) =>
+      element.setAttribute('style', style ?? '');
+    expect(styled(asText(noteStyle(note, theme)))).toEqual(
+      styled((element) => applyNoteStyle(element, note, theme)),
+    );
+    expect(styled(asText(labelStyle(note, theme)))).toEqual(
+      styled((element) => applyLabelStyle(element, note, theme)),
+    );
+  });
+
+  it('gives no style where the plain look applies', () => {
+    expect([
+      noteStyle(at(5), ordered),
+      noteStyle(at(1, 0), bubbly),
+      labelStyle(at(1), bubbly),
+    ]).toEqual([undefined, undefined, undefined]);
   });
 });

@@ -10,6 +10,9 @@ const FALLBACK_BACKGROUND = 'var(--textfieldColor)';
 
 const THEMED_NOTE_PROPERTIES = ['font-size', 'font-weight', 'color', 'background-color'] as const;
 
+/** Inline style properties by their CSS names. */
+type StyleProperties = [property: string, value: string][];
+
 interface StyleFields {
   fontSize?: number;
   fontWeight?: FontWeightOption;
@@ -21,17 +24,42 @@ function firstSet<T>(candidates: readonly (T | undefined | null | '' | 0)[]): T 
   return candidates.find((value): value is T => isSet(value));
 }
 
-function applyTextStyle(
-  element: HTMLElement,
+function textStyle(
   level: StyleFields | undefined,
   fallback: StyleFields | undefined,
-): void {
+): StyleProperties {
   const size = firstSet([level?.fontSize, fallback?.fontSize]);
   const weight = firstSet([level?.fontWeight?.value, fallback?.fontWeight?.value]);
   const color = firstSet([level?.fontColor, fallback?.fontColor]);
-  element.style.fontSize = size === undefined ? FALLBACK_SIZE : `${size}px`;
-  element.style.fontWeight = weight ?? FALLBACK_WEIGHT;
-  element.style.color = color ?? FALLBACK_COLOR;
+  return [
+    ['font-size', size === undefined ? FALLBACK_SIZE : `${size}px`],
+    ['font-weight', weight ?? FALLBACK_WEIGHT],
+    ['color', color ?? FALLBACK_COLOR],
+  ];
+}
+
+/** A positioned note's themed look; null for a note deeper than the limit (the plain look). */
+function themedNote(entry: NoteEntry, theme: Theme): StyleProperties | null {
+  if (exceedsIndentLimit(entry, theme)) return null;
+  const { level, fallback } = levelThemes(entry, theme);
+  const bubble = firstSet([level?.bubbleColor, fallback?.bubbleColor]);
+  return [...textStyle(level, fallback), ['background-color', bubble ?? FALLBACK_BACKGROUND]];
+}
+
+/** A positioned note's label look; null where the label is left as it is. */
+function themedLabel(entry: NoteEntry, theme: Theme): StyleProperties | null {
+  if (!isPositionedEntry(entry) || exceedsIndentLimit(entry, theme)) return null;
+  const { level, fallback } = levelThemes(entry, theme);
+  if (!level?.label && !fallback?.label) return null;
+  return textStyle(level?.labelTheme, fallback?.labelTheme);
+}
+
+function applyProperties(element: HTMLElement, properties: StyleProperties): void {
+  for (const [property, value] of properties) element.style.setProperty(property, value);
+}
+
+function styleText(properties: StyleProperties | null): string | undefined {
+  return properties?.map(([property, value]) => `${property}: ${value};`).join(' ');
 }
 
 /**
@@ -40,20 +68,26 @@ function applyTextStyle(
  */
 export function applyNoteStyle(element: HTMLElement, entry: NoteEntry, theme: Theme): void {
   if (!isPositionedEntry(entry)) return;
-  if (exceedsIndentLimit(entry, theme)) {
-    for (const property of THEMED_NOTE_PROPERTIES) element.style.removeProperty(property);
-    return;
-  }
-  const { level, fallback } = levelThemes(entry, theme);
-  applyTextStyle(element, level, fallback);
-  const bubble = firstSet([level?.bubbleColor, fallback?.bubbleColor]);
-  element.style.backgroundColor = bubble ?? FALLBACK_BACKGROUND;
+  const properties = themedNote(entry, theme);
+  if (properties) applyProperties(element, properties);
+  else for (const property of THEMED_NOTE_PROPERTIES) element.style.removeProperty(property);
 }
 
 /** Draws a positioned note's label in its level's label style. */
 export function applyLabelStyle(element: HTMLElement, entry: NoteEntry, theme: Theme): void {
-  if (!isPositionedEntry(entry) || exceedsIndentLimit(entry, theme)) return;
-  const { level, fallback } = levelThemes(entry, theme);
-  if (!level?.label && !fallback?.label) return;
-  applyTextStyle(element, level?.labelTheme, fallback?.labelTheme);
+  const properties = themedLabel(entry, theme);
+  if (properties) applyProperties(element, properties);
+}
+
+/**
+ * The inline style of a note's content element drawn as `applyNoteStyle` draws it on an element
+ * without style of its own; none for the plain note look.
+ */
+export function noteStyle(entry: NoteEntry, theme: Theme): string | undefined {
+  return isPositionedEntry(entry) ? styleText(themedNote(entry, theme)) : undefined;
+}
+
+/** The inline style of a note's label as `applyLabelStyle` draws it; none for the plain look. */
+export function labelStyle(entry: NoteEntry, theme: Theme): string | undefined {
+  return styleText(themedLabel(entry, theme));
 }

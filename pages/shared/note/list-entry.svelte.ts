@@ -1,0 +1,41 @@
+import type { NoteEntry } from './note-entry';
+
+/**
+ * An entry as a page's note list holds it. The list is replaced rather than changed in place,
+ * and only the fields a note's look follows are reactive: whether it is selected, its depth and
+ * its label. The rest changes only from inside the note (its text, id and position) or not at all,
+ * and a deeply reactive copy of every row would cost more than the rest of showing a long list.
+ */
+export class ListEntry implements NoteEntry {
+  id: number;
+  content: string;
+  created_at: string;
+  updated_at: string;
+  collection_id?: number;
+  isPositioned: number | boolean;
+  positional_id?: number;
+  note_id?: number;
+  position?: number;
+  unsavedSerial?: number;
+  selected: boolean;
+  indents: number | undefined;
+  label: number | undefined;
+
+  constructor(fields: NoteEntry) {
+    this.id = fields.id;
+    this.content = fields.content;
+    this.created_at = fields.created_at;
+    this.updated_at = fields.updated_at;
+    this.collection_id = fields.collection_id;
+    this.isPositioned = fields.isPositioned;
+    this.positional_id = fields.positional_id;
+    this.note_id = fields.note_id;
+    this.position = fields.position;
+    this.unsavedSerial = fields.unsavedSerial;
+    // Made with their first values rather than set afterwards: every set is a change the page's
+    // update has to record, ten thousand of them for a long outline.
+    this.selected = $state(fields.selected ?? false);
+    this.indents = $state(fields.indents);
+    this.label = $state(fields.label);
+  }
+}

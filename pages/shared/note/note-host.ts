@@ -1,0 +1,22 @@
+import type { FocusMove } from '../state/enums';
+import type { Theme } from '../state/themes';
+import type { SaveTarget } from './note-saver';
+
+/**
+ * What a note needs from the list it is shown in. The list hands the same object to each of its
+ * notes, so a long list does not carry a set of properties per note.
+ */
+export interface NoteHost {
+  /** Whether the notes can be edited (Free-Edit). */
+  readonly editable: boolean;
+  /** The theme an outline's notes are drawn in. */
+  readonly theme: Theme | null;
+  /** Where an unsaved note is stored, and the positional its indents are stored in. */
+  saveTarget(): SaveTarget;
+  forceFocusChange(index: number, reason: FocusMove, empty: boolean): void;
+  moveNote(from: number, to: number): void;
+  deleteSavedNote(noteId: number, index: number): Promise<void>;
+  deleteUnsavedNote(index: number): Promise<void>;
+  /** The user put the caret into a note: an earlier request to focus one is dropped. */
+  focusTaken(): void;
+}
