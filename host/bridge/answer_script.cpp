@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstring>
+
+#include "bridge/byte_words.hpp"
 
 namespace vellix::bridge {
 
@@ -15,18 +16,14 @@ namespace {
 // Appends a single-quoted JavaScript string literal holding `text`: backslashes and single
 // quotes are escaped. JSON text holds no raw line breaks, so nothing else can end the literal.
 void append_single_quoted(std::string& out, std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  const auto has_zero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
   out.push_back('\'');
   std::size_t run = 0;  // start of the stretch not yet copied
   std::size_t i = 0;
   while (i < text.size()) {
     // Answers are large and hold few quotes: look at eight bytes at a time.
     if (text.size() - i >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, 8);
-      if ((has_zero(word ^ (kOnes * '\\')) | has_zero(word ^ (kOnes * '\''))) == 0) {
+      const auto word = byte_words::load(text.data() + i);
+      if (!byte_words::has_byte(word, '\\') && !byte_words::has_byte(word, '\'')) {
         i += 8;
         continue;
       }

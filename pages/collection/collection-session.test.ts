@@ -157,13 +157,22 @@ describe('building the page', () => {
 });
 
 describe('loading a stored view', () => {
-  it('a date order asks for its notes while the positionals are still being listed', async () => {
+  /**
+   * Holds the answer to the listing of positionals back until `listPositionals` gives it;
+   * `respond` answers as before.
+   */
+  function holdPositionals() {
     let listPositionals: (rows: unknown) => void = () => undefined;
     const respond = db.respond;
     db.respond = (statement) =>
       statement.query === POSITIONALS
         ? new Promise((resolve) => (listPositionals = resolve))
         : respond(statement);
+    return { listPositionals: (rows: unknown) => listPositionals(rows), respond };
+  }
+
+  it('a date order asks for its notes while the positionals are still being listed', async () => {
+    const { listPositionals } = holdPositionals();
     settings = installFakeSettingsHost({});
     const session = new CollectionSession(trip, surface as unknown as PageSurface);
     const starting = session.start();
@@ -175,12 +184,7 @@ describe('loading a stored view', () => {
   });
 
   it('a positional waits for the list of positionals, which names it', async () => {
-    let listPositionals: (rows: unknown) => void = () => undefined;
-    const respond = db.respond;
-    db.respond = (statement) =>
-      statement.query === POSITIONALS
-        ? new Promise((resolve) => (listPositionals = resolve))
-        : respond(statement);
+    const { listPositionals, respond } = holdPositionals();
     settings = installFakeSettingsHost({
       'collection-views-4': {
         id: 4,

@@ -29,8 +29,7 @@ export function resolveViewMode(
   groupId: number,
   optionId: number,
 ): ViewOption {
-  const group = groups.find((candidate) => candidate.id === groupId);
-  const option = group?.options.find((candidate) => candidate.id === optionId);
+  const option = findViewOption(groups, groupId, optionId);
   const first = groups[0]?.options[0];
   if (option) return option;
   if (!first) throw new Error('the view menu has no options');
@@ -47,9 +46,17 @@ export function storedDateView(
   optionId: number,
 ): SortOption | null {
   if (groupId === POSITIONAL_GROUP_ID) return null;
-  const group = groups.find((candidate) => candidate.id === groupId);
-  const option = group?.options.find((candidate) => candidate.id === optionId);
+  const option = findViewOption(groups, groupId, optionId);
   return option?.isSortable ? option : null;
+}
+
+function findViewOption(
+  groups: readonly SortGroup[],
+  groupId: number,
+  optionId: number,
+): ViewOption | undefined {
+  const group = groups.find((candidate) => candidate.id === groupId);
+  return group?.options.find((candidate) => candidate.id === optionId);
 }
 
 /** The theme with this id, else the first of the list; none when the list is empty. */

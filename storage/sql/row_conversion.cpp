@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <map>
 #include <string>
+
+#include "bridge/byte_words.hpp"
 
 namespace vellix::storage {
 
@@ -45,14 +46,10 @@ std::size_t utf8_sequence_length(const unsigned char* bytes, std::size_t availab
 
 // Whether any of the eight bytes in `word` is not plain in a JSON string: a control character,
 // '"', a backslash or a byte of a multi-byte UTF-8 sequence.
-constexpr bool needs_attention(std::uint64_t word) noexcept {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  // Exact tests for "some byte below n" (n <= 128) and "some byte is zero".
-  const auto below = [](std::uint64_t w, std::uint64_t n) { return (w - kOnes * n) & ~w & kHighs; };
-  const auto has_zero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
-  return ((word & kHighs) | below(word, 0x20) | has_zero(word ^ (kOnes * '"')) |
-          has_zero(word ^ (kOnes * '\\'))) != 0;
+bool needs_attention(std::uint64_t word) noexcept {
+  using namespace bridge::byte_words;
+  return has_high_byte(word) || has_byte_below(word, 0x20) || has_byte(word, '"') ||
+         has_byte(word, '\\');
 }
 
 nlohmann::json column_value(const sqlite::Statement& statement, int column) {
@@ -163,9 +160,7 @@ bool append_json_string_if_utf8(std::string_view text, std::string& out) {
   while (i < size) {
     // Plain stretches (the bulk of any text) are skipped eight bytes at a time.
     while (size - i >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes + i, 8);
-      if (needs_attention(word)) break;
+      if (needs_attention(bridge::byte_words::load(bytes + i))) break;
       i += 8;
     }
     if (i == size) break;

@@ -5,6 +5,9 @@ import type { JsonValue } from '../bridge/wire';
 /** Rows sent in one command: enough to make round trips rare, small enough to keep texts short. */
 export const ROWS_PER_COMMAND = 500;
 
+/** What stands between two statements of one text. */
+export const STATEMENT_SEPARATOR = ';\n';
+
 const PARAMETER = /\$(\d+)/g;
 
 /** `statement` with its parameters $1, $2, … moved up by `offset`. */
@@ -28,7 +31,7 @@ export function statementPerRow(
     copies.push(renumbered(statement, i * width));
     values.push(...row);
   });
-  return { query: copies.join(';\n'), values };
+  return { query: copies.join(STATEMENT_SEPARATOR), values };
 }
 
 /** `items` cut into consecutive pieces of at most `size`. */

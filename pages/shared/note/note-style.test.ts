@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { LabelStyle } from '../state/enums';
 import { builtInThemes, copyTheme, type Theme } from '../state/themes';
 import type { NoteEntry } from './note-entry';
-import { applyLabelStyle, applyNoteStyle, labelStyle, noteStyle } from './note-style';
+import { labelStyle, noteStyle } from './note-style';
 
 const [bulleted, ordered, bubbly] = builtInThemes.map(copyTheme) as [Theme, Theme, Theme];
 
@@ -15,10 +15,10 @@ const at = (indents: number, isPositioned: number | boolean = 1): NoteEntry => (
   indents,
 });
 
-function styled(apply: (element: HTMLElement) => void, initial = ''): Record<string, string> {
+/** The look an element gets from an inline style (none: no style attribute). */
+function styled(style: string | undefined): Record<string, string> {
   const element = document.createElement('div');
-  element.setAttribute('style', initial);
-  apply(element);
+  if (style !== undefined) element.setAttribute('style', style);
   const { fontSize, fontWeight, color, backgroundColor } = element.style;
   return { fontSize, fontWeight, color, backgroundColor };
 }
@@ -58,7 +58,7 @@ const custom: Theme = {
   ],
 };
 
-describe('applyNoteStyle', () => {
+describe('noteStyle', () => {
   it.each([
     [
       'Bubbly level 2: its bubble, the default weight',
@@ -90,24 +90,18 @@ describe('applyNoteStyle', () => {
     ],
     ['a theme that styles nothing: the note look', at(1), bulleted, fallbackNote],
   ])('%s', (_name, note, theme, expected) => {
-    expect(styled((element) => applyNoteStyle(element, note, theme))).toEqual(expected);
+    expect(styled(noteStyle(note, theme))).toEqual(expected);
   });
 
-  it('gives a note deeper than the limit the plain note look back', () => {
-    const before = 'font-size: 30px; font-weight: 700; color: red; background-color: blue';
-    expect(styled((element) => applyNoteStyle(element, at(5), ordered), before)).toEqual(plain);
-  });
-
-  it('leaves a note of a date view alone', () => {
-    const before = 'color: red';
-    expect(styled((element) => applyNoteStyle(element, at(2, 0), bubbly), before)).toEqual({
-      ...plain,
-      color: 'red',
-    });
+  it.each([
+    ['a note deeper than the limit', at(5), ordered],
+    ['a note of a date view', at(2, 0), bubbly],
+  ])('gives %s the plain note look', (_name, note, theme) => {
+    expect(styled(noteStyle(note, theme))).toEqual(plain);
   });
 });
 
-describe('applyLabelStyle', () => {
+describe('labelStyle', () => {
   it.each([
     [
       'Bulleted level 1: 12 px',
@@ -128,7 +122,7 @@ describe('applyLabelStyle', () => {
       { fontSize: '9px', fontWeight: '300', color: 'rgb(34, 34, 34)' },
     ],
   ])('%s', (_name, note, theme, expected) => {
-    expect(styled((element) => applyLabelStyle(element, note, theme))).toEqual({
+    expect(styled(labelStyle(note, theme))).toEqual({
       ...expected,
       backgroundColor: '',
     });
@@ -138,34 +132,12 @@ describe('applyLabelStyle', () => {
     ['no label on the level or the default', at(1), bubbly],
     ['deeper than the limit', at(3), custom],
     ['a note that is not positioned', at(0, 0), bulleted],
-  ])('does nothing for %s', (_name, note, theme) => {
-    expect(styled((element) => applyLabelStyle(element, note, theme), 'color: red')).toEqual({
-      ...plain,
-      color: 'red',
-    });
+  ])('gives no style for %s', (_name, note, theme) => {
+    expect(labelStyle(note, theme)).toBeUndefined();
   });
 });
 
 describe('noteStyle and labelStyle', () => {
-  // Every level of every theme here, within and beyond the limit, positioned or not.
-  const cases = [bulleted, ordered, bubbly, custom].flatMap((theme) =>
-    [0, 1, 2, 3, 4, 5, 6, 7].flatMap((indents) =>
-      [1, 0].map((isPositioned) => [theme.name, indents, isPositioned, theme] as const),
-    ),
-  );
-
-  it.each(cases)('%s, depth %i, positioned %i: as applied', (_name, indents, positioned, theme) => {
-    const note = at(indents, positioned);
-    const asText = (style: string | undefined) => (element: HTMLElement) =>
-      element.setAttribute('style', style ?? '');
-    expect(styled(asText(noteStyle(note, theme)))).toEqual(
-      styled((element) => applyNoteStyle(element, note, theme)),
-    );
-    expect(styled(asText(labelStyle(note, theme)))).toEqual(
-      styled((element) => applyLabelStyle(element, note, theme)),
-    );
-  });
-
   it('gives no style where the plain look applies', () => {
     expect([
       noteStyle(at(5), ordered),

@@ -8,8 +8,6 @@ const FALLBACK_WEIGHT = '400';
 const FALLBACK_COLOR = 'var(--fontColor)';
 const FALLBACK_BACKGROUND = 'var(--textfieldColor)';
 
-const THEMED_NOTE_PROPERTIES = ['font-size', 'font-weight', 'color', 'background-color'] as const;
-
 /** Inline style properties by their CSS names. */
 type StyleProperties = [property: string, value: string][];
 
@@ -54,40 +52,19 @@ function themedLabel(entry: NoteEntry, theme: Theme): StyleProperties | null {
   return textStyle(level?.labelTheme, fallback?.labelTheme);
 }
 
-function applyProperties(element: HTMLElement, properties: StyleProperties): void {
-  for (const [property, value] of properties) element.style.setProperty(property, value);
-}
-
 function styleText(properties: StyleProperties | null): string | undefined {
   return properties?.map(([property, value]) => `${property}: ${value};`).join(' ');
 }
 
 /**
- * Draws a positioned note's content in its level's size, weight, colour and bubble colour. A note
- * deeper than the theme's limit gets the plain note look back.
- */
-export function applyNoteStyle(element: HTMLElement, entry: NoteEntry, theme: Theme): void {
-  if (!isPositionedEntry(entry)) return;
-  const properties = themedNote(entry, theme);
-  if (properties) applyProperties(element, properties);
-  else for (const property of THEMED_NOTE_PROPERTIES) element.style.removeProperty(property);
-}
-
-/** Draws a positioned note's label in its level's label style. */
-export function applyLabelStyle(element: HTMLElement, entry: NoteEntry, theme: Theme): void {
-  const properties = themedLabel(entry, theme);
-  if (properties) applyProperties(element, properties);
-}
-
-/**
- * The inline style of a note's content element drawn as `applyNoteStyle` draws it on an element
- * without style of its own; none for the plain note look.
+ * The inline style of a positioned note's content: its level's size, weight, colour and bubble
+ * colour. None for the plain note look (a date view's note, or one deeper than the theme's limit).
  */
 export function noteStyle(entry: NoteEntry, theme: Theme): string | undefined {
   return isPositionedEntry(entry) ? styleText(themedNote(entry, theme)) : undefined;
 }
 
-/** The inline style of a note's label as `applyLabelStyle` draws it; none for the plain look. */
+/** The inline style of a positioned note's label in its level's label look; none otherwise. */
 export function labelStyle(entry: NoteEntry, theme: Theme): string | undefined {
   return styleText(themedLabel(entry, theme));
 }

@@ -2,6 +2,7 @@
 // order sent, and answers through a replaceable responder.
 import type { JsonValue } from '../../bridge/wire';
 import type { QueryResult } from '../../storage/sql-database';
+import { STATEMENT_SEPARATOR } from '../statement-batches';
 
 export interface SentStatement {
   kind: 'execute' | 'select';
@@ -18,7 +19,7 @@ export type Responder = (statement: SentStatement) => unknown;
 function defaultResponder(): Responder {
   let lastId = 100;
   return ({ kind, query }) => {
-    const statements = query.split(';\n').length;
+    const statements = query.split(STATEMENT_SEPARATOR).length;
     if (kind === 'execute') {
       lastId += statements;
       return { rowsAffected: statements, lastInsertId: lastId };
