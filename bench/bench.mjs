@@ -165,6 +165,37 @@ async function baselineRound(round) {
   record("memory.bare", bare.peakMemoryMiB());
   await bare.close();
 
+  // The same bare web view answering the way Vellix's pages are answered: two one-shot callback
+  // properties on the window per command, the answer script naming one of them. A fresh instance,
+  // so that it starts from the same state as Vellix's page does.
+  const shaped = await startBare();
+  await shaped.timeUntil(blankShown);
+  record("roundtrip.callbacks", await inPage(shaped, async (n, done) => {
+    const ids = new Uint32Array(2);
+    const oneShot = (name, settle, other) =>
+      Object.defineProperty(window, name, {
+        value: (value) => {
+          Reflect.deleteProperty(window, name);
+          settle(value);
+          Reflect.deleteProperty(window, other);
+        },
+        writable: false,
+        configurable: true,
+      });
+    const start = performance.now();
+    for (let i = 0; i < n; i++) {
+      await new Promise((resolve, reject) => {
+        window.crypto.getRandomValues(ids);
+        const [callback, error] = ids;
+        oneShot(`_${callback}`, resolve, `_${error}`);
+        oneShot(`_${error}`, reject, `_${callback}`);
+        window.webkit.messageHandlers.callback.postMessage(JSON.stringify({ cmd: "getAppVersion", callback, error }));
+      });
+    }
+    done(performance.now() - start);
+  }, ROUND_TRIPS));
+  await shaped.close();
+
   const plain = JSON.parse(execFileSync(plainSelect, [notesDb, String(BENCH_COLLECTION), "15"], { encoding: "utf8" }));
   if (plain.rows !== NOTE_COUNT) throw new Error(`plain select read ${plain.rows} rows`);
   record("select.sqlite", plain.median_ms);
@@ -203,6 +234,7 @@ for (let round = 1; round <= rounds; round++) {
 const rows = [
   ["start-up: launch → home page table shown", "startup.vellix", "startup.bare", "bare web view, blank page from a custom scheme", 1.3, "ms"],
   [`bridge round trip, ${ROUND_TRIPS} sequential getAppVersion`, "roundtrip.vellix", "roundtrip.bare", "raw post-message → evaluate-script echo", 1.5, "ms"],
+  [`bridge round trip, against a bare web view answering through window callbacks`, "roundtrip.vellix", "roundtrip.callbacks", "bare web view, two one-shot window callbacks per command", null, "ms"],
   ["getCollectionNotes, 10,000 notes, answer in the page", "select.vellix", "select.sqlite", "same SELECT in plain SQLite from C++", 4, "ms"],
   ["open the collection: navigation → last note drawn", "open.vellix", "open.static", "same contents as static HTML, same web view", 2, "ms"],
   ["import 10,000 notes, 3 positionals (10,000 placements)", "import.vellix", "import.sqlite", "same inserts via sqlite3, one per transaction", 1.5, "ms"],

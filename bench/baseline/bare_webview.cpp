@@ -1,11 +1,13 @@
 // The baseline web view: a bare GTK window holding a WebKitGTK web view that shows a blank page
 // from a custom scheme ("bench://localhost/"), and answers every message posted to the "echo"
 // handler by evaluating `window.__echo(<message>)` in the page — the least a native bridge can
-// do. Under WebKitWebDriver (BENCH_AUTOMATION=1) the driver controls this web view, so the
-// benchmark drives it exactly as it drives Vellix.
+// do. A second handler, "callback", answers the way Vellix's page protocol does (below). Under
+// WebKitWebDriver (BENCH_AUTOMATION=1) the driver controls this web view, so the benchmark
+// drives it exactly as it drives Vellix.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -30,6 +32,29 @@ void on_echo(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer
   gchar* json = jsc_value_to_json(value, 0);
   std::string script = "window.__echo(" + std::string(json ? json : "null") + ");";
   g_free(json);
+  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view), script.c_str(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
+// Answers the way the program's page protocol does: the page sends JSON text naming a one-shot
+// callback property of the window ("_" + id), and the answer script calls that property if it is
+// still there. Gives the round trip of a bare web view that pays the protocol's per-command
+// bookkeeping (two window properties made and deleted, a fresh name in every answer script).
+void on_callback(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  gchar* text = jsc_value_to_string(value);
+  JSCValue* message = jsc_value_new_from_json(jsc_value_get_context(value), text);
+  JSCValue* callback = jsc_value_object_get_property(message, "callback");
+  const std::string id = std::to_string(static_cast<std::uint32_t>(jsc_value_to_double(callback)));
+  gchar* json = jsc_value_to_json(value, 0);
+  const std::string script = "typeof window[\"_" + id + "\"]===\"function\"?window[\"_" + id +
+                             "\"](" + std::string(json ? json : "null") +
+                             "):console.warn(\"callback " + id + " was not found\");";
+  g_free(json);
+  g_object_unref(callback);
+  g_object_unref(message);
+  g_free(text);
   webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view), script.c_str(),
                                       static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
                                       nullptr, nullptr);
@@ -65,6 +90,8 @@ int main(int argc, char** argv) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   g_signal_connect(content, "script-message-received::echo", G_CALLBACK(on_echo), nullptr);
   webkit_user_content_manager_register_script_message_handler(content, "echo");
+  g_signal_connect(content, "script-message-received::callback", G_CALLBACK(on_callback), nullptr);
+  webkit_user_content_manager_register_script_message_handler(content, "callback");
 
   web_view =
       GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
