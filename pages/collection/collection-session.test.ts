@@ -79,6 +79,15 @@ async function started(stored: Record<string, JsonValue> = {}): Promise<Collecti
   return session;
 }
 
+/** Settings holding collection 4's view in theme 1; by default its positional "Plan" (id 7). */
+const storedViews = (
+  editModeId: number,
+  viewCategoryId = 3,
+  viewModeId = 7,
+): Record<string, JsonValue> => ({
+  'collection-views-4': { id: 4, name: 'Trip', editModeId, viewCategoryId, viewModeId, themeId: 1 },
+});
+
 /** The view record as the settings file holds it once every write has settled. */
 async function storedView(): Promise<unknown> {
   await vi.waitFor(() => expect(settings.commands.at(-1)).toBe('save'));
@@ -141,15 +150,7 @@ describe('building the page', () => {
   });
 
   it('a stored positional view loads the positional and lists the positionals', async () => {
-    const record = {
-      id: 4,
-      name: 'Trip',
-      editModeId: 2,
-      viewCategoryId: 3,
-      viewModeId: 7,
-      themeId: 1,
-    };
-    const session = await started({ 'collection-views-4': record });
+    const session = await started(storedViews(2));
     expect(session.positionalView).toBe(true);
     expect(session.positionals.map((positional) => positional.name)).toEqual(['Plan']);
     expect(ids(session)).toEqual([20, 21]);
@@ -185,16 +186,7 @@ describe('loading a stored view', () => {
 
   it('a positional waits for the list of positionals, which names it', async () => {
     const { listPositionals, respond } = holdPositionals();
-    settings = installFakeSettingsHost({
-      'collection-views-4': {
-        id: 4,
-        name: 'Trip',
-        editModeId: 1,
-        viewCategoryId: 3,
-        viewModeId: 7,
-        themeId: 1,
-      },
-    });
+    settings = installFakeSettingsHost(storedViews(1));
     const session = new CollectionSession(trip, surface as unknown as PageSurface);
     const starting = session.start();
     await vi.waitFor(() => expect(sentQueries()).toContain(POSITIONALS));
@@ -272,15 +264,7 @@ describe('appendNote', () => {
   });
 
   it('in a positional view places the new note after the listed ones, reloads, then clears', async () => {
-    const record = {
-      id: 4,
-      name: 'Trip',
-      editModeId: 1,
-      viewCategoryId: 3,
-      viewModeId: 7,
-      themeId: 1,
-    };
-    const session = await started({ 'collection-views-4': record });
+    const session = await started(storedViews(1));
     db.reset();
     answerFromTables();
     await session.appendNote('<b>new</b>');
@@ -335,15 +319,7 @@ describe('appendNote', () => {
 
 describe('deleting notes', () => {
   it('in a positional view removes the placement, then the note, then the entry', async () => {
-    const record = {
-      id: 4,
-      name: 'Trip',
-      editModeId: 2,
-      viewCategoryId: 3,
-      viewModeId: 7,
-      themeId: 1,
-    };
-    const session = await started({ 'collection-views-4': record });
+    const session = await started(storedViews(2));
     db.reset();
     await session.deleteSavedNote(20, 0);
     expect(db.statements()).toEqual([
@@ -354,15 +330,7 @@ describe('deleting notes', () => {
   });
 
   it('in Free-Edit the last entry stays as a new, empty entry, no longer naming the deleted note', async () => {
-    const record = {
-      id: 4,
-      name: 'Trip',
-      editModeId: 2,
-      viewCategoryId: 1,
-      viewModeId: 1,
-      themeId: 1,
-    };
-    const session = await started({ 'collection-views-4': record });
+    const session = await started(storedViews(2, 1, 1));
     await session.deleteSavedNote(10, 0);
     await session.deleteSavedNote(11, 0);
     session.selection.toggle(session.notes[0]!);
@@ -383,15 +351,7 @@ describe('deleting notes', () => {
 
 describe('focus and moves', () => {
   it('Enter on a note with text in an outline starts an unsaved note below at its depth', async () => {
-    const record = {
-      id: 4,
-      name: 'Trip',
-      editModeId: 2,
-      viewCategoryId: 3,
-      viewModeId: 7,
-      themeId: 1,
-    };
-    const session = await started({ 'collection-views-4': record });
+    const session = await started(storedViews(2));
     session.forceFocusChange(1, FocusMove.Enter, false);
     expect(ids(session)).toEqual([20, 21, UNSAVED_ID]);
     expect(session.notes[2]).toMatchObject({ indents: 1, position: 2, isPositioned: true });
@@ -399,15 +359,7 @@ describe('focus and moves', () => {
   });
 
   it('Enter on the last note of a date view switches to Append', async () => {
-    const record = {
-      id: 4,
-      name: 'Trip',
-      editModeId: 2,
-      viewCategoryId: 1,
-      viewModeId: 1,
-      themeId: 1,
-    };
-    const session = await started({ 'collection-views-4': record });
+    const session = await started(storedViews(2, 1, 1));
     session.forceFocusChange(1, FocusMove.Enter, false);
     expect([session.focusNoteId, session.editMode.name]).toEqual([12, 'Free-Edit']);
     session.forceFocusChange(2, FocusMove.Enter, false);
@@ -427,16 +379,7 @@ describe('focus and moves', () => {
 
 describe('followPositions', () => {
   it('gives moved outline entries their index and stores it for stored notes only', async () => {
-    const session = await started({
-      'collection-views-4': {
-        id: 4,
-        name: 'Trip',
-        editModeId: 2,
-        viewCategoryId: 3,
-        viewModeId: 7,
-        themeId: 1,
-      },
-    });
+    const session = await started(storedViews(2));
     session.forceFocusChange(0, FocusMove.Enter, false);
     db.reset();
     session.followPositions();
@@ -473,18 +416,10 @@ describe('an empty outline in Free-Edit', () => {
     const respond = db.respond;
     db.respond = (statement) => (statement.query.startsWith(POSITIONED) ? [] : respond(statement));
   };
-  const record = (editModeId: number) => ({
-    id: 4,
-    name: 'Trip',
-    editModeId,
-    viewCategoryId: 3,
-    viewModeId: 7,
-    themeId: 1,
-  });
 
   it('offers one unsaved note labelled as the first item and asks it to take the focus', async () => {
     emptyPositional();
-    const session = await started({ 'collection-views-4': record(2) });
+    const session = await started(storedViews(2));
     expect(session.notes).toHaveLength(1);
     expect(session.notes[0]).toMatchObject({ id: UNSAVED_ID, indents: 0, position: 0, label: 1 });
     expect(session.focusNoteId).toBe(UNSAVED_ID);
@@ -492,7 +427,7 @@ describe('an empty outline in Free-Edit', () => {
 
   it('is offered the note when Free-Edit is chosen, not in Append or Read-Only', async () => {
     emptyPositional();
-    const session = await started({ 'collection-views-4': record(1) });
+    const session = await started(storedViews(1));
     expect(session.notes).toEqual([]);
     await session.changeEditMode(3);
     expect(session.notes).toEqual([]);
@@ -502,9 +437,7 @@ describe('an empty outline in Free-Edit', () => {
 
   it('a date view with no notes is offered nothing', async () => {
     db.respond = () => [];
-    const session = await started({
-      'collection-views-4': { ...record(2), viewCategoryId: 1, viewModeId: 1 },
-    });
+    const session = await started(storedViews(2, 1, 1));
     expect(session.notes).toEqual([]);
   });
 });

@@ -1,5 +1,5 @@
 import type { Attachment } from 'svelte/attachments';
-import { holderIndex } from './holder-selection';
+import { holderIndex } from './holder-index';
 
 export interface HolderDrag {
   /** Whether holders can be dragged and dropped on (only in an outline). */

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { holderDrag } from './holder-drag';
-import { holderIndex, holderSelection } from './holder-selection';
+import { holderIndex } from './holder-index';
+import { holderSelection } from './holder-selection';
 
 // A list as the page draws it: holders with a note each, whose markup may carry anything,
 // including attributes that look like list bookkeeping.

@@ -36,9 +36,9 @@ function textStyle(
   ];
 }
 
-/** A positioned note's themed look; null for a note deeper than the limit (the plain look). */
+/** A positioned note's themed look; null for the plain look (unpositioned, or past the limit). */
 function themedNote(entry: NoteEntry, theme: Theme): StyleProperties | null {
-  if (exceedsIndentLimit(entry, theme)) return null;
+  if (!isPositionedEntry(entry) || exceedsIndentLimit(entry, theme)) return null;
   const { level, fallback } = levelThemes(entry, theme);
   const bubble = firstSet([level?.bubbleColor, fallback?.bubbleColor]);
   return [...textStyle(level, fallback), ['background-color', bubble ?? FALLBACK_BACKGROUND]];
@@ -61,7 +61,7 @@ function styleText(properties: StyleProperties | null): string | undefined {
  * colour. None for the plain note look (a date view's note, or one deeper than the theme's limit).
  */
 export function noteStyle(entry: NoteEntry, theme: Theme): string | undefined {
-  return isPositionedEntry(entry) ? styleText(themedNote(entry, theme)) : undefined;
+  return styleText(themedNote(entry, theme));
 }
 
 /** The inline style of a positioned note's label in its level's label look; none otherwise. */
