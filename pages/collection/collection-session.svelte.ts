@@ -11,6 +11,7 @@ import {
   updatePositionedNote,
 } from '../shared/data';
 import type { DateViewNote, PositionedNoteRow } from '../shared/data/rows';
+import { isBlankMarkup } from '../shared/note/blank-markup';
 import {
   entryFromRow,
   isPositionedEntry,
@@ -55,7 +56,6 @@ import {
 /** What the page's operations need from the page's elements. */
 export interface PageSurface {
   focusAppendInput(): void;
-  clearAppendInput(): void;
   scrollListToEnd(): void;
 }
 
@@ -98,7 +98,8 @@ export class CollectionSession {
   // Loads may answer in any order; only the latest one asked for fills the list.
   #loadTicket = 0;
   #loading = false;
-  #appending = false;
+  // Appends run one after another, each placed after the notes the one before it added.
+  #appends: Promise<void> = Promise.resolve();
 
   constructor(collection: CollectionTarget, surface: PageSurface) {
     this.collection = { id: collection.id, name: collection.name };
@@ -218,7 +219,12 @@ export class CollectionSession {
     this.editMode = resolveEditMode(modeId);
     this.#updateView({ editModeId: this.editMode.id });
     if (this.editMode.id === APPEND_MODE_ID) {
-      if (this.notes.length === 1 && this.notes[0]?.id === UNSAVED_ID) this.notes = [];
+      // An unsaved entry only offered for typing goes; one typed into stays, and is stored as the
+      // focus leaves it.
+      const [only] = this.notes;
+      if (this.notes.length === 1 && only?.id === UNSAVED_ID && isBlankMarkup(only.content)) {
+        this.notes = [];
+      }
       await tick();
       this.#surface.focusAppendInput();
     } else if (this.editMode.id === READ_ONLY_MODE_ID) {
@@ -258,25 +264,42 @@ export class CollectionSession {
 
   // --- Append -----------------------------------------------------------------------------------
 
-  /** Adds a note with this markup; an empty input adds nothing. Fails when the insert fails. */
-  appendNote = async (content: string): Promise<void> => {
-    const view = this.viewMode;
-    if (content.length === 0 || !view || this.#appending) return;
-    // A second Enter before the first append has answered must not add the note twice.
-    this.#appending = true;
-    try {
-      const { lastInsertId } = await insertNote(content, this.collection.id);
-      if (!isDateView(view)) {
-        await insertPositionedNote(view.id, lastInsertId, this.notes.length, 0);
-      }
-      await this.#loadNotes(view);
-      await tick();
-      this.#surface.scrollListToEnd();
-      this.#surface.clearAppendInput();
-    } finally {
-      this.#appending = false;
-    }
+  /**
+   * Adds a note with this markup at the end of the list; markup that shows nothing adds nothing.
+   * Fails only when the note could not be stored, so that the input can give the text back.
+   */
+  appendNote = (content: string): Promise<void> => {
+    if (isBlankMarkup(content)) return Promise.resolve();
+    const appended = this.#appends.then(() => this.#append(content));
+    this.#appends = appended.catch(ignore);
+    return appended;
   };
+
+  async #append(content: string): Promise<void> {
+    const view = this.viewMode;
+    if (!view) throw new Error('The collection is not shown yet.');
+    const { lastInsertId } = await insertNote(content, this.collection.id);
+    if (!isDateView(view)) await this.#place(view.id, lastInsertId);
+    // The note is stored now: what follows only shows it, and a failure there is not reported.
+    await this.#showAppended(view).catch(ignore);
+  }
+
+  /** Places an appended note at the end of the outline, or takes it back out of the database. */
+  async #place(positionalId: number, noteId: number): Promise<void> {
+    try {
+      await insertPositionedNote(positionalId, noteId, this.notes.length, 0);
+    } catch (failure) {
+      // Unplaced it would be missing from the outline it was typed into; it goes back to the input.
+      await deleteNote(noteId).catch(ignore);
+      throw failure;
+    }
+  }
+
+  async #showAppended(view: ViewOption): Promise<void> {
+    await this.#loadNotes(view);
+    await tick();
+    this.#surface.scrollListToEnd();
+  }
 
   // --- Selection --------------------------------------------------------------------------------
 

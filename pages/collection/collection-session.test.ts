@@ -100,7 +100,7 @@ const sentQueries = () => db.sent.map((statement) => statement.query);
 beforeEach(() => {
   db.reset();
   answerFromTables();
-  surface = { focusAppendInput: vi.fn(), clearAppendInput: vi.fn(), scrollListToEnd: vi.fn() };
+  surface = { focusAppendInput: vi.fn(), scrollListToEnd: vi.fn() };
 });
 
 afterEach(() => {
@@ -245,6 +245,18 @@ describe('changeEditMode', () => {
     expect(surface.focusAppendInput).toHaveBeenCalledOnce();
   });
 
+  it.each([
+    ['keeps a lone unsaved entry typed into', 'Typed again', 1],
+    ['drops a lone unsaved entry holding leftover markup only', '<b></b>&nbsp;', 0],
+  ])('to Append %s', async (_, content, kept) => {
+    const session = await started(storedViews(2, 1, 1));
+    const typed = makeUnsavedEntry({ isPositioned: false, position: 0, indents: 0 });
+    typed.content = content;
+    session.notes = [typed];
+    await session.changeEditMode(1);
+    expect(session.notes).toHaveLength(kept);
+  });
+
   it('to Read-Only clears the selection and stores the mode', async () => {
     const session = await started();
     session.selection.toggle(session.notes[1]!);
@@ -255,15 +267,14 @@ describe('changeEditMode', () => {
 });
 
 describe('appendNote', () => {
-  it('adds nothing for an empty input', async () => {
+  it.each(['', '<br>', '<b></b>', '&nbsp; '])('adds nothing for the input %j', async (content) => {
     const session = await started();
     db.reset();
-    await session.appendNote('');
+    await session.appendNote(content);
     expect(db.sent).toEqual([]);
-    expect(surface.clearAppendInput).not.toHaveBeenCalled();
   });
 
-  it('in a positional view places the new note after the listed ones, reloads, then clears', async () => {
+  it('in a positional view places the new note after the listed ones, reloads, then scrolls', async () => {
     const session = await started(storedViews(1));
     db.reset();
     answerFromTables();
@@ -274,7 +285,6 @@ describe('appendNote', () => {
     ]);
     expect(sentQueries()[2]).toMatch(/^SELECT \*, 1 as isPositioned/);
     expect(surface.scrollListToEnd).toHaveBeenCalledOnce();
-    expect(surface.clearAppendInput).toHaveBeenCalledOnce();
   });
 
   it('keeps the entries of unchanged notes; a changed note gets a new one; nothing stays selected', async () => {
@@ -304,16 +314,71 @@ describe('appendNote', () => {
     ]);
   });
 
-  it('keeps the input when the insert fails, and adds a note once for two quick Enters', async () => {
+  it('fails when the insert fails, so the input can give the text back', async () => {
     const session = await started();
     db.respond = () => Promise.reject('database is locked');
     await expect(session.appendNote('kept')).rejects.toBe('database is locked');
-    expect(surface.clearAppendInput).not.toHaveBeenCalled();
+    expect(surface.scrollListToEnd).not.toHaveBeenCalled();
+  });
 
+  it('fails when the placement fails, and takes the unplaced note out of the database', async () => {
+    const session = await started(storedViews(1));
     db.reset();
     answerFromTables();
-    await Promise.all([session.appendNote('once'), session.appendNote('once')]);
-    expect(db.statements().filter(([query]) => query === INSERT_NOTE)).toHaveLength(1);
+    const respond = db.respond;
+    db.respond = (statement) =>
+      statement.query === PLACE_NOTE ? Promise.reject('disk I/O error') : respond(statement);
+    await expect(session.appendNote('unplaced')).rejects.toBe('disk I/O error');
+    expect(db.statements()).toEqual([
+      [INSERT_NOTE, ['unplaced', 4]],
+      [PLACE_NOTE, [7, 101, 2, 0]],
+      [DELETE_NOTE, [101]],
+    ]);
+  });
+
+  it('a note stored but not shown again is no failure: its text must not come back', async () => {
+    const session = await started();
+    const respond = db.respond;
+    db.respond = (statement) =>
+      statement.query.startsWith(NOTES_BY) ? Promise.reject('interrupted') : respond(statement);
+    await expect(session.appendNote('stored')).resolves.toBeUndefined();
+  });
+
+  it('appends asked for while one is under way follow it, each placed after the one before', async () => {
+    const session = await started(storedViews(1));
+    db.reset();
+    let placed = 2;
+    let lastId = 100;
+    let answerFirstInsert: (() => void) | null = null;
+    db.respond = ({ kind, query }: SentStatement) => {
+      const answer = { rowsAffected: 1, lastInsertId: query === INSERT_NOTE ? ++lastId : 0 };
+      if (query === INSERT_NOTE && lastId === 101) {
+        return new Promise((resolve) => (answerFirstInsert = () => resolve(answer)));
+      }
+      if (kind === 'execute') return answer;
+      if (query.startsWith(POSITIONED)) {
+        return Array.from({ length: ++placed }, (_, position) => ({
+          ...positionalRows[0]!,
+          id: 20 + position,
+          note_id: 20 + position,
+          position,
+        }));
+      }
+      return [];
+    };
+    const first = session.appendNote('first');
+    const second = session.appendNote('second');
+    await vi.waitFor(() => expect(answerFirstInsert).not.toBeNull());
+    answerFirstInsert!();
+    await Promise.all([first, second]);
+    expect(
+      db.statements().filter(([query]) => query === INSERT_NOTE || query === PLACE_NOTE),
+    ).toEqual([
+      [INSERT_NOTE, ['first', 4]],
+      [PLACE_NOTE, [7, 101, 2, 0]],
+      [INSERT_NOTE, ['second', 4]],
+      [PLACE_NOTE, [7, 102, 3, 0]],
+    ]);
   });
 });
 

@@ -1,4 +1,5 @@
 import type { Attachment } from 'svelte/attachments';
+import { belongsToInputMethod } from '../shared/keys/input-method';
 import { holderIndex } from './holder-index';
 
 export interface HolderSelection {
@@ -27,6 +28,7 @@ export function holderSelection(gestures: HolderSelection): Attachment<HTMLEleme
     };
     const onKeydown = (event: KeyboardEvent) => {
       if (event.key !== 'Enter' || !(event.ctrlKey || event.shiftKey)) return;
+      if (belongsToInputMethod(event)) return;
       const index = holderIndex(list, event.target);
       if (index < 0) return;
       event.preventDefault();

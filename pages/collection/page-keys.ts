@@ -3,15 +3,27 @@ export type PageKeyAction = 'selectAll' | 'deselectAll';
 
 type KeyPress = Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'target' | 'defaultPrevented'>;
 
-/** A one-line text field (a dialog's name field) keeps Ctrl+A for its own text. */
+// Input types that hold text a user types, as opposed to buttons, boxes and sliders.
+const TEXT_INPUT_TYPES = new Set(['text', 'search', 'url', 'tel', 'email', 'password', 'number']);
+
+/**
+ * Whether the key press is in a field that holds typed text: a text input, a text area, or an
+ * editable box such as the append input. Such a field keeps Ctrl+A for its own text.
+ */
 function inTextField(target: EventTarget | null): boolean {
-  return target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement;
+  if (target instanceof HTMLTextAreaElement) return true;
+  if (target instanceof HTMLInputElement) return TEXT_INPUT_TYPES.has(target.type);
+  if (!(target instanceof HTMLElement)) return false;
+  // Editability is inherited: the nearest element that says decides.
+  const says = target.closest('[contenteditable]');
+  return says !== null && says.getAttribute('contenteditable') !== 'false';
 }
 
 /**
  * The page-wide selection keys: Ctrl+A selects every note, Ctrl+D and Escape empty the
- * selection. An editable note never lets its Ctrl+A reach the page, and an Escape that an open
- * menu has already used to close itself does nothing more.
+ * selection. In a text field Ctrl+A selects the field's text (an editable note does not even let
+ * it reach the page), and an Escape that an open menu has already used to close itself does
+ * nothing more.
  */
 export function pageKeyAction(press: KeyPress): PageKeyAction | null {
   const key = press.key.toLowerCase();

@@ -16,6 +16,8 @@ export {
   getCollectionNotes,
   insertNote,
   updateNoteContent,
+  insertNoteStamped,
+  updateNoteContentStamped,
   deleteNote,
   moveNoteToCollection,
   copyNoteToCollection,

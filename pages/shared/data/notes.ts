@@ -1,7 +1,7 @@
 import type { SortOrder } from '../state/enums';
 import type { QueryResult } from '../storage/sql-database';
 import { notesDb } from './notes-db';
-import type { DateViewNote, Note } from './rows';
+import type { DateViewNote, Note, NoteStamp } from './rows';
 import { orderByClause } from './sort-clause';
 
 /** The collection's notes in the given order. */
@@ -21,11 +21,33 @@ export function insertNote(content: string, collectionId: number): Promise<Query
   return notesDb.execute(INSERT_NOTE, [content, collectionId]);
 }
 
+/** Values: content, note id. */
+const UPDATE_NOTE_CONTENT =
+  "UPDATE notes SET content = $1, updated_at = (datetime(CURRENT_TIMESTAMP, 'localtime')) WHERE id = $2";
+
 export function updateNoteContent(noteId: number, content: string): Promise<QueryResult> {
-  return notesDb.execute(
-    "UPDATE notes SET content = $1, updated_at = (datetime(CURRENT_TIMESTAMP, 'localtime')) WHERE id = $2",
-    [content, noteId],
-  );
+  return notesDb.execute(UPDATE_NOTE_CONTENT, [content, noteId]);
+}
+
+const STAMP = ' RETURNING id, created_at, updated_at';
+
+/** Inserts a note and answers its id and times, as a page holding the note shows them. */
+export async function insertNoteStamped(content: string, collectionId: number): Promise<NoteStamp> {
+  const [stamp] = await notesDb.select<NoteStamp[]>(INSERT_NOTE + STAMP, [content, collectionId]);
+  if (!stamp) throw new Error('The note was not stored.');
+  return stamp;
+}
+
+/**
+ * Writes the note's content (which sets its modification time) and answers its id and times; null
+ * when there is no such note.
+ */
+export async function updateNoteContentStamped(
+  noteId: number,
+  content: string,
+): Promise<NoteStamp | null> {
+  const [stamp] = await notesDb.select<NoteStamp[]>(UPDATE_NOTE_CONTENT + STAMP, [content, noteId]);
+  return stamp ?? null;
 }
 
 /** The note's placements go with it. */

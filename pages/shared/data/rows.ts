@@ -33,6 +33,9 @@ export interface Note {
   collection_id: number;
 }
 
+/** A stored note's id and the times the database gave it. */
+export type NoteStamp = Pick<Note, 'id' | 'created_at' | 'updated_at'>;
+
 /** A note of a date view. */
 export interface DateViewNote extends Note {
   isPositioned: 0;

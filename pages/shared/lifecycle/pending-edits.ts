@@ -1,6 +1,6 @@
-// Edits are stored when a note loses the focus. Anything that ends the page (closing the window,
-// exiting, a shortcut that navigates away) first asks every registered holder of an unsaved edit
-// to store it, so that no edit is lost.
+// A note's edit is stored when typing pauses and when the note loses the focus. Anything that
+// ends the page (closing the window, exiting, a shortcut that navigates away) first asks every
+// registered holder of an edit under way to store it at once, so that no keystroke is lost.
 
 export type FlushEdit = () => Promise<void>;
 

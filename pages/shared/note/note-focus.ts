@@ -12,7 +12,8 @@ export function focusNoteContent(content: HTMLElement, editable: boolean): void 
   content.scrollIntoView({ block: 'center', behavior: 'instant' });
 }
 
-function placeCaretAtEnd(content: HTMLElement): void {
+/** Collapses the selection to the end of the element's content. */
+export function placeCaretAtEnd(content: HTMLElement): void {
   const range = document.createRange();
   range.selectNodeContents(content);
   range.collapse(false);

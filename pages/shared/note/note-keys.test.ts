@@ -3,12 +3,14 @@ import { noteKeyAction, suppressesDefault } from './note-keys';
 
 const press = (
   key: string,
-  modifiers: { ctrl?: boolean; shift?: boolean; code?: string } = {},
+  modifiers: { ctrl?: boolean; shift?: boolean; code?: string; composing?: boolean } = {},
 ) => ({
   key,
   code: modifiers.code ?? key,
   ctrlKey: modifiers.ctrl ?? false,
   shiftKey: modifiers.shift ?? false,
+  isComposing: modifiers.composing ?? false,
+  keyCode: 0,
 });
 
 describe('noteKeyAction', () => {
@@ -46,6 +48,10 @@ describe('noteKeyAction', () => {
     ['Ctrl+b', press('b', { ctrl: true })],
     ['Escape', press('Escape')],
     ['an unidentified key', press('Unidentified', { code: 'IntlRo' })],
+    ['Enter while an input method composes', press('Enter', { composing: true })],
+    ['ArrowDown while an input method composes', press('ArrowDown', { composing: true })],
+    ['Delete while an input method composes', press('Delete', { composing: true })],
+    ['Enter that ends a composition (key code 229)', { ...press('Enter'), keyCode: 229 }],
   ])('leaves %s to the text', (_name, event) => {
     expect(noteKeyAction(event)).toBeNull();
   });

@@ -1,3 +1,5 @@
+import { belongsToInputMethod } from '../keys/input-method';
+
 /** What a key press in an editable note does. */
 export type NoteKeyAction =
   | 'enter'
@@ -11,7 +13,10 @@ export type NoteKeyAction =
   | 'outdent'
   | 'selectText';
 
-type KeyPress = Pick<KeyboardEvent, 'key' | 'code' | 'ctrlKey' | 'shiftKey'>;
+type KeyPress = Pick<
+  KeyboardEvent,
+  'key' | 'code' | 'ctrlKey' | 'shiftKey' | 'isComposing' | 'keyCode'
+>;
 
 /**
  * The key's name. WebKitGTK names Shift+Tab "Unidentified" (the keyboard sends ISO_Left_Tab), so
@@ -24,9 +29,10 @@ function keyName({ key, code }: Pick<KeyPress, 'key' | 'code'>): string {
 /**
  * The action of a key press, or null for a key that edits text as usual. Enter never breaks a
  * line, the up and down arrows never move the caret inside a note, and Delete removes the whole
- * note.
+ * note. Keys an input method is composing with are its own.
  */
 export function noteKeyAction(press: KeyPress): NoteKeyAction | null {
+  if (belongsToInputMethod(press)) return null;
   const { ctrlKey, shiftKey } = press;
   const key = keyName(press);
   switch (key) {

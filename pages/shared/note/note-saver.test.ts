@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { notesDb } from '../data/notes-db';
-import type { FakeNotesDb, SentStatement } from '../data/testing/fake-notes-db';
+import { fakeStampTime, type FakeNotesDb, type SentStatement } from '../data/testing/fake-notes-db';
 import { makeUnsavedEntry, type NoteEntry } from './note-entry';
 import { NoteSaver } from './note-saver';
 
@@ -11,106 +11,148 @@ vi.mock('../data/notes-db', async () => {
 
 const db = notesDb as unknown as FakeNotesDb;
 
-const INSERT_NOTE = 'INSERT INTO notes (content, collection_id) VALUES ($1, $2)';
-const UPDATE_NOTE =
-  "UPDATE notes SET content = $1, updated_at = (datetime(CURRENT_TIMESTAMP, 'localtime')) WHERE id = $2";
-const PLACE_NOTE =
-  'INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ($1, $2, $3, $4)';
+/** What each statement sent did, by its kind and values rather than its text. */
+function written(): unknown[][] {
+  return db.sent.map(({ query, values }) => [statementKind(query), ...values]);
+}
+
+function statementKind(query: string): string {
+  if (query.startsWith('INSERT INTO notes ')) return 'insert';
+  if (query.startsWith('UPDATE notes ')) return 'update';
+  if (query.startsWith('INSERT INTO positioned_notes ')) return 'place';
+  return query;
+}
 
 const target = { collectionId: 4, positionalId: 9 };
+const OLD = '2020-01-01 00:00:00';
 
-/** Holds back the answers to note inserts until `release` is called. */
+function storedEntry(content: string): NoteEntry {
+  return { id: 12, content, created_at: OLD, updated_at: OLD, isPositioned: 0 };
+}
+
+function unsavedEntry(content: string, isPositioned = false): NoteEntry {
+  const entry = makeUnsavedEntry({ isPositioned, position: 2, indents: 1 });
+  entry.content = content;
+  return entry;
+}
+
+/** Holds back the answers to note inserts until `release`; `failNext` makes the next one fail. */
 function holdInserts(): { release: () => void; failNext: () => void } {
   const waiting: (() => void)[] = [];
+  const answer = db.respond;
   let fail = false;
-  let lastId = 70;
   db.respond = (statement: SentStatement) => {
-    if (statement.query !== INSERT_NOTE) return { rowsAffected: 1, lastInsertId: 0 };
+    if (statementKind(statement.query) !== 'insert') return answer(statement);
     const failing = fail;
     fail = false;
     return new Promise((resolve, reject) =>
       waiting.push(() =>
-        failing
-          ? reject('database is locked')
-          : resolve({ rowsAffected: 1, lastInsertId: ++lastId }),
+        failing ? reject('database is locked') : resolve(answer(statement) as unknown),
       ),
     );
   };
   return {
-    release: () => waiting.splice(0).forEach((answer) => answer()),
+    release: () => waiting.splice(0).forEach((release) => release()),
     failNext: () => (fail = true),
   };
 }
 
+/** Waits until `count` statements have been sent. */
+const sent = (count: number) => vi.waitFor(() => expect(db.sent).toHaveLength(count));
+
 beforeEach(() => db.reset());
 
 describe('NoteSaver', () => {
-  it('updates a stored note with its content', async () => {
-    const stored: NoteEntry = {
-      id: 12,
-      content: '<b>x</b>',
-      created_at: 'a',
-      updated_at: 'a',
-      isPositioned: 0,
-    };
-    await new NoteSaver().store(stored, target);
-    expect(db.statements()).toEqual([[UPDATE_NOTE, ['<b>x</b>', 12]]]);
+  it('writes a changed stored note and takes the modification time the database gave it', async () => {
+    const entry = storedEntry('<b>new</b> text');
+    await new NoteSaver('old text').store(entry, target);
+    expect(written()).toEqual([['update', '<b>new</b> text', 12]]);
+    expect([entry.created_at, entry.updated_at]).toEqual([OLD, fakeStampTime(1)]);
   });
 
-  it('inserts an unsaved note once when it is left again before the insert answers', async () => {
+  it('writes nothing for content the note already holds, however often it is stored', async () => {
+    const entry = storedEntry('same');
+    const saver = new NoteSaver('same');
+    await saver.store(entry, target);
+    await saver.store(entry, target);
+    expect([written(), entry.updated_at]).toEqual([[], OLD]);
+
+    entry.content = 'changed';
+    await saver.store(entry, target);
+    await saver.store(entry, target);
+    expect(written()).toEqual([['update', 'changed', 12]]);
+  });
+
+  it('tries a failed update again on the next store', async () => {
+    const entry = storedEntry('changed');
+    const saver = new NoteSaver('before');
+    db.respond = () => Promise.reject('database is locked');
+    await expect(saver.store(entry, target)).rejects.toBe('database is locked');
+    db.reset();
+    await saver.store(entry, target);
+    expect(written()).toEqual([['update', 'changed', 12]]);
+  });
+
+  it('inserts an unsaved note once when it is stored again before the insert answers', async () => {
     const inserts = holdInserts();
-    const saver = new NoteSaver();
-    const entry = makeUnsavedEntry({ isPositioned: false, position: 0, indents: 0 });
-    entry.content = 'first';
+    const saver = new NoteSaver('');
+    const entry = unsavedEntry('first');
     const first = saver.store(entry, target);
+    await sent(1);
     entry.content = 'first and more';
     const second = saver.store(entry, target);
-    await Promise.resolve();
+    const third = saver.store(entry, target);
     inserts.release();
-    await Promise.all([first, second]);
+    await Promise.all([first, second, third]);
 
-    expect(entry.id).toBe(71);
-    expect(db.statements()).toEqual([
-      [INSERT_NOTE, ['first', 4]],
-      [UPDATE_NOTE, ['first and more', 71]],
+    expect(written()).toEqual([
+      ['insert', 'first', 4],
+      ['update', 'first and more', 101],
     ]);
+    expect(entry).toMatchObject({
+      id: 101,
+      collection_id: 4,
+      created_at: fakeStampTime(1),
+      updated_at: fakeStampTime(2),
+    });
   });
 
   it('places a positioned note where the entry is when its insert answers', async () => {
     const inserts = holdInserts();
-    const entry = makeUnsavedEntry({ isPositioned: true, position: 2, indents: 1 });
-    entry.content = 'step';
-    const stored = new NoteSaver().store(entry, target);
+    const entry = unsavedEntry('step', true);
+    const stored = new NoteSaver('').store(entry, target);
     entry.position = 3;
     entry.indents = 2;
+    await sent(1);
     inserts.release();
     await stored;
-    expect(db.statements()).toEqual([
-      [INSERT_NOTE, ['step', 4]],
-      [PLACE_NOTE, [9, 71, 3, 2]],
+    expect(written()).toEqual([
+      ['insert', 'step', 4],
+      ['place', 9, 101, 3, 2],
     ]);
+    expect(entry).toMatchObject({ id: 101, positional_id: 9, note_id: 101 });
   });
 
   it('inserts again after a failed insert, and settles in between', async () => {
     const inserts = holdInserts();
-    const saver = new NoteSaver();
-    const entry = makeUnsavedEntry({ isPositioned: false, position: 0, indents: 0 });
-    entry.content = 'kept';
+    const saver = new NoteSaver('');
+    const entry = unsavedEntry('kept');
     inserts.failNext();
     const failed = saver.store(entry, target);
+    await sent(1);
     inserts.release();
     await expect(failed).rejects.toBe('database is locked');
     await saver.settled();
     expect(entry.id).toBe(-1);
 
     const retried = saver.store(entry, target);
-    await Promise.resolve();
+    await sent(2);
     inserts.release();
     await retried;
-    expect(db.statements()).toEqual([
-      [INSERT_NOTE, ['kept', 4]],
-      [INSERT_NOTE, ['kept', 4]],
+    expect(written()).toEqual([
+      ['insert', 'kept', 4],
+      ['insert', 'kept', 4],
     ]);
-    expect(entry.id).toBe(71);
+    expect(entry.id).toBe(101);
   });
 });

@@ -1,4 +1,4 @@
-import { insertNote, insertPositionedNote, updateNoteContent } from '../data';
+import { insertNoteStamped, insertPositionedNote, updateNoteContentStamped } from '../data';
 import { isPositionedEntry, UNSAVED_ID, type NoteEntry } from './note-entry';
 
 /** Where an unsaved entry goes when it is stored. */
@@ -10,42 +10,62 @@ export interface SaveTarget {
 }
 
 /**
- * Stores one entry's content. An unsaved entry is inserted once: it only gets its id when the
- * insert answers, and a store asked for before that waits for the insert and then writes the
- * newer content to the note it made, instead of inserting a second note.
+ * Stores one entry's content. Stores run one after another: an unsaved entry is inserted once,
+ * gets its id when the insert answers, and a store asked for meanwhile then writes the newer
+ * content to the note it made instead of inserting a second one. Content the note already holds
+ * is not written again, so its modification time only moves when its text changed. The entry
+ * takes the times the database gave it, so a re-sort of the list by date puts it where a reload
+ * would.
  */
 export class NoteSaver {
-  #inserting: Promise<void> | null = null;
+  // What the database holds for the stored note, as far as this saver knows.
+  #stored: string;
+  #queue: Promise<void> = Promise.resolve();
 
-  /** Settles once no insert is under way; the entry then carries its id (still -1 if it failed). */
-  async settled(): Promise<void> {
-    await this.#inserting?.catch(() => undefined);
+  /** `storedContent`: what the database holds for the note (anything for an unsaved entry). */
+  constructor(storedContent: string) {
+    this.#stored = storedContent;
   }
 
-  async store(entry: NoteEntry, target: SaveTarget): Promise<void> {
-    // No await unless an insert is under way: two stores asked for at once must not both start one.
-    while (this.#inserting) await this.settled();
-    if (entry.id !== UNSAVED_ID) {
-      await updateNoteContent(entry.id, entry.content);
+  /** Settles once every store asked for so far has answered or failed; an unsaved entry then
+   * carries its id (still -1 if its insert failed). */
+  async settled(): Promise<void> {
+    await this.#queue;
+  }
+
+  store(entry: NoteEntry, target: SaveTarget): Promise<void> {
+    const run = this.#queue.then(() => this.#storeNow(entry, target));
+    this.#queue = run.catch(() => undefined);
+    return run;
+  }
+
+  async #storeNow(entry: NoteEntry, target: SaveTarget): Promise<void> {
+    const content = entry.content;
+    if (entry.id === UNSAVED_ID) {
+      await this.#insert(entry, content, target);
       return;
     }
-    const inserting = this.#insert(entry, target);
-    this.#inserting = inserting;
-    try {
-      await inserting;
-    } finally {
-      if (this.#inserting === inserting) this.#inserting = null;
-    }
+    if (content === this.#stored) return;
+    const stamp = await updateNoteContentStamped(entry.id, content);
+    // A note deleted meanwhile has nothing to take the text; it is not tried again.
+    this.#stored = content;
+    if (stamp) entry.updated_at = stamp.updated_at;
   }
 
-  async #insert(entry: NoteEntry, target: SaveTarget): Promise<void> {
-    const { lastInsertId } = await insertNote(entry.content, target.collectionId);
-    entry.id = lastInsertId;
+  async #insert(entry: NoteEntry, content: string, target: SaveTarget): Promise<void> {
+    const stamp = await insertNoteStamped(content, target.collectionId);
+    this.#stored = content;
+    entry.id = stamp.id;
+    entry.collection_id = target.collectionId;
+    entry.created_at = stamp.created_at;
+    entry.updated_at = stamp.updated_at;
     if (isPositionedEntry(entry)) {
+      entry.positional_id = target.positionalId;
+      entry.note_id = stamp.id;
       // Read now: the entry may have moved or been indented while the insert was under way.
       await insertPositionedNote(
         target.positionalId,
-        lastInsertId,
+        stamp.id,
         entry.position ?? 0,
         entry.indents ?? 0,
       );

@@ -1,6 +1,6 @@
 // Shared steps of the collection page and note view tests: start the program on prepared
 // settings, put notes into notes.db, open a collection and read what the page shows.
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import assert from "node:assert/strict";
@@ -238,4 +238,85 @@ export async function dragNote(app, from, to) {
   }
   await sleep(200);
   xdotool("mouseup", "1");
+}
+
+/**
+ * Holds notes.db's write lock from a sqlite3 client until `release` is called, so that the
+ * program's writes wait (up to its busy timeout) and a test can act while a store is under way.
+ */
+export async function holdWriteLock(app) {
+  const client = spawn("sqlite3", [join(app.appDir, "notes.db")], { stdio: ["pipe", "pipe", "inherit"] });
+  let output = "";
+  client.stdout.on("data", (chunk) => (output += chunk));
+  client.stdin.write("BEGIN IMMEDIATE;\nSELECT 'locked';\n");
+  for (let i = 0; i < 200 && !output.includes("locked"); i++) await sleep(25);
+  assert.ok(output.includes("locked"), "the write lock was not taken");
+  return {
+    async release() {
+      client.stdin.end("COMMIT;\n");
+      await new Promise((resolve) => (client.exitCode !== null ? resolve() : client.once("exit", resolve)));
+    },
+  };
+}
+
+/** Makes notes.db refuse to insert a note whose content starts with `prefix`. */
+export function refuseNotesStartingWith(app, prefix) {
+  runSql(
+    app,
+    `CREATE TRIGGER refuse_note BEFORE INSERT ON notes WHEN NEW.content LIKE ${text(`${prefix}%`)}
+     BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;`,
+  );
+}
+
+/**
+ * Where the caret and the selection are in the focused element: the text before and inside the
+ * selection, and whether it is collapsed.
+ */
+export function selectionIn(app) {
+  return app.browser.execute(() => {
+    const element = document.activeElement;
+    const selection = window.getSelection();
+    if (!element || !selection?.rangeCount) return null;
+    const range = selection.getRangeAt(0);
+    const before = document.createRange();
+    before.selectNodeContents(element);
+    before.setEnd(range.startContainer, range.startOffset);
+    return { before: before.toString(), selected: range.toString(), collapsed: range.collapsed };
+  });
+}
+
+/**
+ * Marks every note element shown, and later tells whether the same elements are still there in
+ * the same order (a list drawn again or re-sorted would not be).
+ */
+export async function markNotes(app) {
+  await app.browser.execute(() =>
+    document.querySelectorAll(".noteHolder .noteContent").forEach((note, index) => (note.dataset.mark = String(index))),
+  );
+  return () =>
+    app.browser.execute(() => [...document.querySelectorAll(".noteHolder .noteContent")].map((note) => note.dataset.mark ?? null));
+}
+
+/**
+ * Dispatches a keydown of `key` that an input method is composing with on the focused element
+ * (`how`: "isComposing" or "keyCode 229"), as WebKit reports it; tells whether its default was
+ * prevented.
+ */
+export function composingKeydown(app, key, how = "isComposing") {
+  return app.browser.execute(
+    (key, how) => {
+      const event = new KeyboardEvent("keydown", {
+        key,
+        code: key,
+        bubbles: true,
+        cancelable: true,
+        isComposing: how === "isComposing",
+      });
+      if (how === "keyCode 229") Object.defineProperty(event, "keyCode", { value: 229 });
+      document.activeElement.dispatchEvent(event);
+      return event.defaultPrevented;
+    },
+    key,
+    how,
+  );
 }

@@ -7,17 +7,22 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { VellixApp } from "../harness/vellix-app.mjs";
 import {
   chooseFromMenu,
+  composingKeydown,
   ctrlClick,
   focused,
+  holdWriteLock,
   hook,
   launch,
   note,
   noteTexts,
   openCollection,
+  refuseNotesStartingWith,
   runSql,
   screenshot,
   seedNotes,
+  selectedTexts,
   selectorTexts,
+  typeText,
   view,
   waitFor,
   waitForRows,
@@ -57,8 +62,14 @@ test("Enter in the append input adds the note at the end; an empty input adds no
   const input = await app.browser.$(".appendInput");
 
   await app.browser.keys(["Enter"]);
+  // Blanks alone show nothing: they add nothing either, and stay where they were typed.
+  await typeText(app, "  ");
+  await app.browser.keys(["Enter"]);
   await sleep(500);
   assert.equal(app.sql("SELECT COUNT(*) AS n FROM notes")[0].n, 1);
+  assert.deepEqual(await noteTexts(app), ["First"]);
+  await app.browser.keys(["Control", "a"]);
+  await app.browser.keys(["Backspace"]);
 
   await input.addValue("Buy milk");
   await app.browser.keys(["Enter"]);
@@ -71,6 +82,80 @@ test("Enter in the append input adds the note at the end; an empty input adds no
   await waitFor(app, async () => (await input.getText()) === "", "the input to empty");
   assert.equal(await focused(app), "append");
   assert.equal(await input.getAttribute("data-placeholder"), "Append new note");
+});
+
+/** The append input's markup. */
+const appendMarkup = (app) => app.browser.execute(() => document.querySelector(".appendInput").innerHTML);
+
+test("the append input lets go of a note at once: what is typed while it is stored stays", async () => {
+  const app = await launch(apps);
+  seedNotes(app, [["First", "2024-01-01 10:00:00"]]);
+  await openCollection(app, undefined, 1);
+  assert.equal(await focused(app), "append");
+
+  // The database is busy: the note waits to be stored while the next one is typed.
+  const lock = await holdWriteLock(app);
+  await typeText(app, "Second");
+  await app.browser.keys(["Enter"]);
+  await typeText(app, "Third");
+  assert.equal(await appendMarkup(app), "Third");
+  await lock.release();
+  await waitFor(app, async () => (await noteTexts(app)).length === 2, "the stored note");
+  assert.deepEqual(await noteTexts(app), ["First", "Second"]);
+  assert.equal(await appendMarkup(app), "Third");
+  assert.equal(await focused(app), "append");
+  assert.deepEqual(app.sql("SELECT content FROM notes ORDER BY id"), [{ content: "First" }, { content: "Second" }]);
+});
+
+test("a note the database refuses comes back into the append input, before what was typed since", async () => {
+  const app = await launch(apps);
+  await openCollection(app, undefined, 0);
+  refuseNotesStartingWith(app, "Refused");
+
+  await typeText(app, "Refused alone");
+  await app.browser.keys(["Enter"]);
+  await waitFor(app, async () => (await appendMarkup(app)) === "Refused alone", "the note to come back");
+
+  await app.browser.keys(["Control", "a"]);
+  await app.browser.keys(["Backspace"]);
+  const lock = await holdWriteLock(app);
+  await typeText(app, "Refused again");
+  await app.browser.keys(["Enter"]);
+  await typeText(app, "Typed on");
+  await lock.release();
+  await waitFor(app, async () => (await appendMarkup(app)) === "Refused again<br>Typed on", "the note back in front");
+  assert.deepEqual(app.sql("SELECT content FROM notes"), []);
+  assert.deepEqual(await noteTexts(app), []);
+});
+
+test("Ctrl+A in the append input selects its text, not the notes", async () => {
+  const app = await launch(apps);
+  seedNotes(app, [
+    ["One", "2024-01-01 10:00:00"],
+    ["Two", "2024-01-01 10:00:01"],
+  ]);
+  await openCollection(app, undefined, 2);
+  await typeText(app, "draft text");
+  await app.browser.keys(["Control", "a"]);
+  assert.equal(await app.browser.execute(() => String(window.getSelection())), "draft text");
+  await sleep(200);
+  assert.deepEqual(await selectedTexts(app), []);
+  await typeText(app, "new");
+  assert.equal(await appendMarkup(app), "new");
+});
+
+test("Enter while an input method composes does not append", async () => {
+  const app = await launch(apps);
+  await openCollection(app, undefined, 0);
+  await typeText(app, "kana");
+  for (const how of ["isComposing", "keyCode 229"]) {
+    assert.equal(await composingKeydown(app, "Enter", how), false, `Enter (${how}) kept its default`);
+  }
+  await sleep(500);
+  assert.deepEqual(app.sql("SELECT content FROM notes"), []);
+  assert.equal(await appendMarkup(app), "kana");
+  await app.browser.keys(["Enter"]);
+  await waitFor(app, async () => (await noteTexts(app)).join() === "kana", "the note appended by a plain Enter");
 });
 
 test("the date orders re-sort the held notes without reading them again; reopening keeps the order", async () => {

@@ -180,6 +180,23 @@ test("updateNoteContent changes the content and updated_at, not created_at", asy
   assert.notEqual(row.updated_at, "2000-01-01 00:00:00");
 });
 
+test("the stamped insert and update answer the id and times they stored; an update of no note answers null", async () => {
+  const id = await newCollection("Stamped");
+  const inserted = await ok("insertNoteStamped", "<b>new</b>", id);
+  const [row] = app.sql(`SELECT id, created_at, updated_at FROM notes WHERE content = '<b>new</b>'`);
+  assert.deepEqual(inserted, row);
+
+  app.sql(`UPDATE notes SET created_at = '2000-01-01 00:00:00', updated_at = '2000-01-01 00:00:00' WHERE id = ${row.id}`);
+  const updated = await ok("updateNoteContentStamped", row.id, "<i>changed</i>");
+  assert.deepEqual(app.sql(`SELECT id, created_at, updated_at FROM notes WHERE id = ${row.id}`), [updated]);
+  assert.equal(updated.created_at, "2000-01-01 00:00:00");
+  assert.notEqual(updated.updated_at, "2000-01-01 00:00:00");
+  assert.equal(app.sql(`SELECT content FROM notes WHERE id = ${row.id}`)[0].content, "<i>changed</i>");
+
+  assert.equal(await ok("updateNoteContentStamped", 999999, "nowhere"), null);
+  assert.equal(app.sql("SELECT COUNT(*) AS n FROM notes WHERE content = 'nowhere'")[0].n, 0);
+});
+
 test("moveNoteToCollection removes every placement and keeps created_at", async () => {
   const from = await newCollection("Move from");
   const to = await newCollection("Move to");

@@ -4,14 +4,19 @@ import { test, afterEach } from "node:test";
 import assert from "node:assert/strict";
 import { setTimeout as sleep } from "node:timers/promises";
 import {
+  chooseFromMenu,
+  composingKeydown,
   focused,
   launch,
+  markNotes,
   note,
   noteTexts,
   openCollection,
+  placements,
   pressAltF4,
   runSql,
   seedNotes,
+  selectionIn,
   selectorTexts,
   typeAtEnd,
   typeText,
@@ -51,28 +56,91 @@ const caretAtEnd = (app) =>
     return before.toString().length === element.textContent.length;
   });
 
-test("an edit is stored when the note is left, not while typing; every leave updates the modification time", async () => {
+test("what is typed is stored once typing pauses, the caret, the selection and the list staying put", async () => {
   const app = await freeEdit([
     ["Alpha", OLD],
     ["Beta", "2020-01-01 00:00:01"],
+    ["Gamma", "2020-01-01 00:00:02"],
   ]);
-  await typeAtEnd(app, 0, " and more");
-  assert.equal(await focused(app), "note 0");
-  await sleep(300);
-  assert.deepEqual(app.sql("SELECT content, updated_at FROM notes WHERE id = 1"), [
+  const sameNotes = await markNotes(app);
+  // Typed in the middle, then two letters selected: all of it must still be so once stored.
+  await (await note(app, 1)).click();
+  await app.browser.keys(["Home"]);
+  await typeText(app, "Xy");
+  await app.browser.keys(["Shift", "ArrowLeft"]);
+  await app.browser.keys(["Shift", "ArrowLeft"]);
+  const selection = { before: "", selected: "Xy", collapsed: false };
+  assert.deepEqual(await selectionIn(app), selection);
+
+  const [stored] = await waitForRows(app, "SELECT content, updated_at FROM notes WHERE id = 2", ([row]) => row.content !== "Beta", "the typed text");
+  assert.equal(stored.content, "XyBeta");
+  assert.notEqual(stored.updated_at, "2020-01-01 00:00:01");
+  assert.equal(await focused(app), "note 1");
+  assert.deepEqual(await selectionIn(app), selection);
+  assert.deepEqual(await sameNotes(), ["0", "1", "2"]);
+  assert.deepEqual(await noteTexts(app), ["Alpha", "XyBeta", "Gamma"]);
+  assert.equal(app.sql("SELECT COUNT(*) AS n FROM notes")[0].n, 3);
+});
+
+test("looking at notes changes nothing: leaving a note whose text did not change stores nothing", async () => {
+  const app = await freeEdit([
+    ["Alpha", OLD],
+    ["Beta", OLD],
+    ["Gamma", OLD],
+  ]);
+  // Clicked into, arrowed through, typed into and typed back: no text changed.
+  await (await note(app, 0)).click();
+  await app.browser.keys(["ArrowDown"]);
+  await app.browser.keys(["ArrowDown"]);
+  await typeText(app, "!");
+  await app.browser.keys(["Backspace"]);
+  await app.browser.keys(["ArrowUp"]);
+  await app.browser.$(".outerCollection").click({ x: 0, y: 200 });
+  await sleep(1500);
+  assert.deepEqual(app.sql("SELECT content, updated_at FROM notes ORDER BY id"), [
     { content: "Alpha", updated_at: OLD },
+    { content: "Beta", updated_at: OLD },
+    { content: "Gamma", updated_at: OLD },
   ]);
 
+  // A note whose edit was stored while typing is not written again when it is left.
+  await typeAtEnd(app, 0, " edited");
+  await waitForRows(app, "SELECT content FROM notes WHERE id = 1", ([row]) => row.content === "Alpha edited", "the edit");
+  runSql(app, `UPDATE notes SET updated_at = '${OLD}' WHERE id = 1`);
   await app.browser.keys(["ArrowDown"]);
   assert.equal(await focused(app), "note 1");
-  const [stored] = await waitForRows(app, "SELECT content, updated_at FROM notes WHERE id = 1", ([row]) => row.content !== "Alpha", "the edit");
-  assert.equal(stored.content, "Alpha and more");
-  assert.notEqual(stored.updated_at, OLD);
+  await sleep(1500);
+  assert.deepEqual(app.sql("SELECT content, updated_at FROM notes WHERE id = 1"), [{ content: "Alpha edited", updated_at: OLD }]);
+});
 
-  // Leaving the second note with its text unchanged still stamps it.
+test("a new note of an outline is inserted once as it is typed, then updated; leaving it stores nothing more", async () => {
+  const app = await launch(apps, { "collection-views-1": view({ editModeId: 2, viewCategoryId: 3, viewModeId: 5 }) });
+  runSql(
+    app,
+    `INSERT INTO positionals (id, name, collection_id) VALUES (5, 'Plan', 1);
+     INSERT INTO notes (id, content, collection_id) VALUES (1, 'First', 1);
+     INSERT INTO positioned_notes VALUES (5, 1, 0, 0);`,
+  );
+  await openCollection(app, undefined, 1);
+  await typeAtEnd(app, 0, "");
+  await app.browser.keys(["Enter"]);
+  await waitFor(app, async () => (await focused(app)) === "note 1", "the new note below");
+  await typeText(app, "Next");
+  const next = "SELECT id, content FROM notes WHERE id <> 1";
+  const [inserted] = await waitForRows(app, next, (rows) => rows.length === 1, "the new note");
+  assert.equal(inserted.content, "Next");
+  assert.deepEqual(placements(app, 5), ["First@0/0", "Next@1/0"]);
+
+  await typeText(app, " step");
+  await waitForRows(app, next, ([row]) => row?.content === "Next step", "the new note updated");
+  assert.equal(await focused(app), "note 1");
+  runSql(app, `UPDATE notes SET updated_at = '${OLD}'`);
   await app.browser.keys(["ArrowUp"]);
-  const [beta] = await waitForRows(app, "SELECT content, updated_at FROM notes WHERE id = 2", ([row]) => row.updated_at !== "2020-01-01 00:00:01", "a new time");
-  assert.equal(beta.content, "Beta");
+  await sleep(1500);
+  assert.deepEqual(app.sql("SELECT id, content, updated_at FROM notes WHERE id <> 1"), [
+    { id: inserted.id, content: "Next step", updated_at: OLD },
+  ]);
+  assert.deepEqual(placements(app, 5), ["First@0/0", "Next step@1/0"]);
 });
 
 test("Enter and the arrows move between notes, never inside one; Ctrl+arrows reorder; Enter on the last note goes to Append", async () => {
@@ -156,6 +224,86 @@ test("emptying a note deletes it on leaving; Delete removes a whole note; the la
   const [fresh] = await waitForRows(app, "SELECT id, content FROM notes", (r) => r.length === 1, "the new note");
   assert.equal(fresh.content, "Fresh");
   assert.ok(fresh.id > 4, `a new note, not note ${fresh.id} again`);
+});
+
+test("a note typed into the entry left after deleting the only note stays listed when Enter goes to Append", async () => {
+  const app = await freeEdit([["Only", OLD]]);
+  await (await note(app, 0)).click();
+  await app.browser.keys(["Delete"]);
+  await waitForRows(app, "SELECT id FROM notes", (r) => r.length === 0, "the note deleted");
+  assert.deepEqual(await noteTexts(app), [""]);
+  await typeText(app, "Again");
+  await app.browser.keys(["Enter"]);
+  await waitFor(app, async () => (await focused(app)) === "append", "the append input to take the focus");
+  assert.equal((await selectorTexts(app)).mode, "Append");
+  await waitForRows(app, "SELECT content FROM notes", (r) => r.length === 1, "the typed note");
+  assert.deepEqual(app.sql("SELECT content FROM notes"), [{ content: "Again" }]);
+  await sleep(300);
+  assert.deepEqual(await noteTexts(app), ["Again"]);
+  assert.equal(await app.browser.$(".noNotes").isExisting(), false);
+});
+
+test("a note emptied down to blanks is not stored while typing pauses, and is deleted when left", async () => {
+  const app = await freeEdit([
+    ["Alpha", OLD],
+    ["Beta", "2020-01-01 00:00:01"],
+  ]);
+  await (await note(app, 0)).click();
+  await app.browser.keys(["Control", "a"]);
+  await app.browser.keys(["Backspace"]);
+  await typeText(app, "  ");
+  assert.match(await app.browser.execute(() => document.activeElement.innerHTML), /^(&nbsp;| )+$/);
+  await sleep(1500);
+  assert.deepEqual(rows(app), [
+    { id: 1, content: "Alpha" },
+    { id: 2, content: "Beta" },
+  ]);
+  await app.browser.keys(["ArrowDown"]);
+  await waitForRows(app, "SELECT id FROM notes", (r) => r.length === 1, "the blank note deleted");
+  assert.deepEqual(rows(app), [{ id: 2, content: "Beta" }]);
+  assert.deepEqual(await noteTexts(app), ["Beta"]);
+});
+
+test("once an edit is stored, Date Modified puts the edited note where the stored rows put it", async () => {
+  const app = await freeEdit([
+    ["Alpha", "2024-01-01 10:00:00", "2024-01-03 10:00:00"],
+    ["Beta", "2024-01-01 10:00:01", "2024-01-02 10:00:00"],
+    ["Gamma", "2024-01-01 10:00:02", "2024-01-01 10:00:00"],
+  ]);
+  await typeAtEnd(app, 2, " edited");
+  await app.browser.$(".outerCollection").click({ x: 0, y: 200 });
+  await waitForRows(app, "SELECT content FROM notes WHERE id = 3", ([row]) => row.content === "Gamma edited", "the edit");
+  await chooseFromMenu(app, "View", "New to Old", 1);
+  const stored = app.sql("SELECT content FROM notes ORDER BY updated_at DESC").map((row) => row.content);
+  assert.deepEqual(stored, ["Gamma edited", "Alpha", "Beta"]);
+  assert.deepEqual(await noteTexts(app), stored);
+  await chooseFromMenu(app, "View", "Old to New", 1);
+  assert.deepEqual(await noteTexts(app), stored.toReversed());
+});
+
+test("keys an input method composes with are its own: Enter and the arrows neither split nor leave a note", async () => {
+  const app = await launch(apps, { "collection-views-1": view({ editModeId: 2, viewCategoryId: 3, viewModeId: 5 }) });
+  runSql(
+    app,
+    `INSERT INTO positionals (id, name, collection_id) VALUES (5, 'Plan', 1);
+     INSERT INTO notes (id, content, collection_id) VALUES (1, 'First', 1), (2, 'Second', 1);
+     INSERT INTO positioned_notes VALUES (5, 1, 0, 0), (5, 2, 1, 0);`,
+  );
+  await openCollection(app, undefined, 2);
+  await typeAtEnd(app, 0, "");
+  for (const how of ["isComposing", "keyCode 229"]) {
+    for (const key of ["Enter", "ArrowDown", "Delete"]) {
+      assert.equal(await composingKeydown(app, key, how), false, `${key} (${how}) kept its default`);
+    }
+  }
+  await sleep(500);
+  assert.deepEqual(await noteTexts(app), ["First", "Second"]);
+  assert.equal(await focused(app), "note 0");
+  assert.equal(app.sql("SELECT COUNT(*) AS n FROM notes")[0].n, 2);
+
+  // Outside a composition the same Enter starts a note below.
+  await app.browser.keys(["Enter"]);
+  await waitFor(app, async () => (await noteTexts(app)).join() === "First,,Second", "the new note below");
 });
 
 test("markup in a note is shown as markup and runs nothing, in every mode", async () => {

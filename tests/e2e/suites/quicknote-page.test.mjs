@@ -19,6 +19,7 @@ import {
   textOf,
   typeKeys,
 } from "./frame-support.mjs";
+import { holdWriteLock, refuseNotesStartingWith } from "./collection-helpers.mjs";
 
 const BOX = '[data-page="quicknote"] [contenteditable]';
 const SELECTOR = '[data-page="quicknote"] .selector';
@@ -193,5 +194,47 @@ describe("the preselected collection", () => {
     assert.equal(await exists(app, BOX), false);
     await clickText(app, '[data-page="quicknote"] button', "Create Collection");
     await eventually(() => exists(app, '[role="dialog"]'), Boolean, "the dialog was not shown");
+  });
+});
+
+describe("a note being stored", () => {
+  before(async () => {
+    app = await launch();
+    await openPage();
+  });
+  after(() => shutDown(app));
+
+  test("leaves the box at once: what is typed while it is stored stays", async () => {
+    // The database is busy: the note waits to be stored while the next one is typed.
+    const lock = await holdWriteLock(app);
+    await typeKeys(app, "First");
+    await app.browser.keys([Key.Enter]);
+    await typeKeys(app, "Second");
+    assert.equal((await shown()).markup, "Second");
+    await lock.release();
+    await eventually(shown, (s) => s.success === "Note created in Vellix", "no success was shown");
+    assert.equal((await shown()).markup, "Second");
+    assert.deepEqual(notes(), [{ content: "First", collection_id: 1 }]);
+    assert.equal(await hasFocus(app, BOX), true, "the focus left the box");
+  });
+
+  test("a note the database refuses comes back, before what was typed since", async () => {
+    refuseNotesStartingWith(app, "Refused");
+    await app.browser.keys([Key.Ctrl, "a"]);
+    await typeKeys(app, [Key.Backspace]);
+    const lock = await holdWriteLock(app);
+    await typeKeys(app, "Refused");
+    await app.browser.keys([Key.Enter]);
+    await typeKeys(app, "Typed on");
+    await lock.release();
+    await eventually(shown, (s) => s.errorLine === "Note failed to save.", "no error was shown");
+    assert.deepEqual(await shown(), {
+      chosen: "Vellix",
+      markup: "Refused<br>Typed on",
+      placeholder: "none",
+      errorLine: "Note failed to save.",
+      success: null,
+    });
+    assert.equal(notes().length, 1);
   });
 });

@@ -12,17 +12,30 @@ export interface SentStatement {
 
 export type Responder = (statement: SentStatement) => unknown;
 
+/** The times the fake gives stored notes: one second later for each note it stamps. */
+export function fakeStampTime(second: number): string {
+  return `2030-01-01 00:00:${String(second).padStart(2, '0')}`;
+}
+
 /**
- * Answers an execute with one affected row per statement and the next id, a select of inserts
- * "RETURNING id" with the next id for each insert, and any other select with no rows.
+ * Answers an execute with one affected row per statement and the next id; a select of inserts
+ * "RETURNING id" with the next id for each insert; a statement "RETURNING id, created_at,
+ * updated_at" with that row (an insert's id is the next one, an update's the value bound last)
+ * stamped one second later each time; and any other select with no rows.
  */
 function defaultResponder(): Responder {
   let lastId = 100;
-  return ({ kind, query }) => {
+  let stamps = 0;
+  return ({ kind, query, values }) => {
     const statements = query.split(STATEMENT_SEPARATOR).length;
     if (kind === 'execute') {
       lastId += statements;
       return { rowsAffected: statements, lastInsertId: lastId };
+    }
+    if (query.endsWith(' RETURNING id, created_at, updated_at')) {
+      const id = query.startsWith('INSERT') ? ++lastId : values.at(-1);
+      const time = fakeStampTime(++stamps);
+      return [{ id, created_at: time, updated_at: time }];
     }
     if (!query.endsWith(' RETURNING id')) return [];
     return Array.from({ length: statements }, () => ({ id: ++lastId }));
