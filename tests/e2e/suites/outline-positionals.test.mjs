@@ -146,6 +146,8 @@ test("Enter in the middle starts a note below at the same depth; the notes behin
   await (await note(app, 2)).click();
   await app.browser.keys(["Delete"]);
   await waitForRows(app, "SELECT content FROM notes WHERE content = 'B2'", (r) => r.length === 0, "B2 deleted");
+  // The notes behind it move up once it is gone, D last.
+  await waitForRows(app, "SELECT position FROM positioned_notes WHERE note_id = 4", ([r]) => r.position === 3, "D at 3");
   assert.deepEqual(placements(app, 5), ["A@0/0", "B@1/1", "C@2/1", "D@3/0"]);
 });
 
