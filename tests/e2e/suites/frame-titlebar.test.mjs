@@ -3,7 +3,6 @@
 import { test, after, before, describe } from "node:test";
 import assert from "node:assert/strict";
 import { Key } from "webdriverio";
-import { xdotool } from "../harness/xdotool.mjs";
 import { colourDistance, cssRgb, readPixels } from "../harness/screen-pixels.mjs";
 import { chooseFromMenu } from "./collection-helpers.mjs";
 import {
@@ -342,17 +341,6 @@ describe("the dialog frames", () => {
 });
 
 describe("the dialog frames on whole pixels", () => {
-  /** Resizes the program's window and waits until the page has the new size; gives the page's. */
-  async function resize(width, height) {
-    const before = await app.browser.execute(() => [innerWidth, innerHeight]);
-    await xdotool("windowsize", "--sync", app.xWindow().id, String(width), String(height));
-    return eventually(
-      () => app.browser.execute(() => [innerWidth, innerHeight]),
-      (size) => size.join() !== before.join() || (width === 800 && height === 600),
-      `the window did not take ${width} x ${height}`,
-    );
-  }
-
   const dialogBox = () =>
     app.browser.execute(() => {
       const box = document.querySelector('[role="dialog"]')?.getBoundingClientRect();
@@ -380,7 +368,7 @@ describe("the dialog frames on whole pixels", () => {
     const seen = [];
     try {
       for (const [width, height] of [[801, 601], [800, 600], [757, 534], [1024, 767]]) {
-        seen.push(await resize(width, height));
+        seen.push(await app.resize(width, height));
         for (const [label, open] of Object.entries(openers)) {
           await open();
           await eventually(dialogs, (d) => d.join() === label, `${label} was not shown`);
@@ -395,7 +383,7 @@ describe("the dialog frames on whole pixels", () => {
         }
       }
     } finally {
-      await resize(800, 600);
+      await app.resize(800, 600);
     }
     // The sizes tried gave the page odd and even widths and heights.
     for (const axis of [0, 1]) {
