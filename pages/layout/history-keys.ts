@@ -5,16 +5,11 @@ export type HistoryStep = 'back' | 'forward';
 type HistoryKey = Pick<KeyboardEvent, 'key' | 'altKey' | 'ctrlKey' | 'shiftKey' | 'metaKey'>;
 
 /** Input types whose field takes caret keys; buttons, boxes and the like do not. */
-const TEXT_INPUT_TYPES = new Set([
-  '',
-  'text',
-  'search',
-  'url',
-  'tel',
-  'email',
-  'password',
-  'number',
-]);
+const TEXT_INPUT_TYPES = new Set(['text', 'search', 'url', 'tel', 'email', 'password', 'number']);
+
+/** An element the user types into, or one inside it. */
+const EDITABLE =
+  '[contenteditable=""], [contenteditable="true"], [contenteditable="plaintext-only"]';
 
 /** Whether `element` is a field the user types in, where caret keys belong to the field. */
 export function isTextField(element: Element | null): boolean {
@@ -24,9 +19,6 @@ export function isTextField(element: Element | null): boolean {
   // (`isContentEditable` alone is missing where no layout is done, as in unit tests.)
   return element.isContentEditable || element.closest(EDITABLE) !== null;
 }
-
-const EDITABLE =
-  '[contenteditable=""], [contenteditable="true"], [contenteditable="plaintext-only"]';
 
 /**
  * The history step of a key press: Alt with Left or Right and no other modifier. In a text field

@@ -50,7 +50,8 @@ void apply_default_path(GtkFileChooser* chooser, const std::optional<std::string
   }
   if (path.has_parent_path() && std::filesystem::is_directory(path.parent_path(), error))
     gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
-  if (saving && path.has_filename()) gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+  if (saving && path.has_filename())
+    gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
 }
 
 template <class Done>
@@ -125,9 +126,9 @@ void show_open_dialog(GtkWindow* parent, const OpenDialogOptions& options,
 
 void show_save_dialog(GtkWindow* parent, const SaveDialogOptions& options,
                       std::function<void(std::optional<SavePick>)> done) {
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-      options.title ? options.title->c_str() : "Save File", parent, GTK_FILE_CHOOSER_ACTION_SAVE,
-      "_Save", "_Cancel");
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(options.title ? options.title->c_str() : "Save File", parent,
+                                  GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
   auto* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   add_filters(chooser, options.filters);
