@@ -1,4 +1,5 @@
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "core/dialog_options.hpp"
 #include "core/modules.hpp"
 #include "core/refusal.hpp"
+#include "core/save_path.hpp"
 
 namespace vellix::core {
 
@@ -48,19 +50,42 @@ void open_dialog(const OpenDialogRequest& request, platform::Window& window, Cor
   });
 }
 
+// Whether anything, even a dangling link, already has this name.
+bool name_taken(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(path, error);
+  return !error && status.type() != std::filesystem::file_type::not_found;
+}
+
+// The pick becomes writable before the page hears of it, so its next file command is allowed.
+// A name completed with the type's extension here was not the one the dialog's own overwrite
+// question looked at: when a file of the completed name exists, the dialog is shown again with
+// that name filled in, and its question decides.
 void save_dialog(const platform::SaveDialogOptions& options, platform::Window& window,
                  CoreContext& ctx, const bridge::Reply& reply) {
-  FileScope& scope = ctx.scope;
-  runtime::ThreadPool& workers = ctx.workers;
-  window.save_dialog(options, [&scope, &workers, reply](std::optional<std::string> picked) {
-    if (!picked) return reply.ok(nullptr);
-    workers.submit([&scope, reply, path = *std::move(picked)] {
-      answer_from(reply, [&]() -> nlohmann::json {
-        scope.allow_file(path);
-        return path;
+  const std::string label = window.label();
+  window.save_dialog(
+      options, [&ctx, options, label, reply](std::optional<platform::SavePick> picked) {
+        if (!picked) return reply.ok(nullptr);
+        std::string path = with_type_extension(picked->path, options.filters, picked->filter);
+        const bool completed = path != picked->path;
+        ctx.workers.submit([&ctx, options, label, reply, completed, path = std::move(path)] {
+          if (completed && name_taken(path)) {
+            ctx.main_thread.post([&ctx, options, label, reply, path] {
+              platform::Window* shown = ctx.windows.find(label);
+              if (shown == nullptr) return reply.fail(kNoWindow);
+              platform::SaveDialogOptions again = options;
+              again.default_path = path;
+              save_dialog(again, *shown, ctx, reply);
+            });
+            return;
+          }
+          answer_from(reply, [&]() -> nlohmann::json {
+            ctx.scope.allow_file(path);
+            return path;
+          });
+        });
       });
-    });
-  });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // The narrow interface between the portable host and the windowing system. Only the files under
 // host/platform/<system>/ include GTK or WebKit headers; everything else talks to these types.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -47,6 +48,13 @@ struct SaveDialogOptions {
   std::optional<std::string> default_path;
 };
 
+// What the user confirmed in a save dialog: the path as typed, and the index in the options'
+// filters of the file type chosen at that moment (none when the dialog cannot tell).
+struct SavePick {
+  std::string path;
+  std::optional<std::size_t> filter;
+};
+
 // One native window with its web view. Every method must be called on the main thread.
 class Window {
  public:
@@ -89,7 +97,7 @@ class Window {
   virtual void open_dialog(const OpenDialogOptions& options,
                            std::function<void(std::optional<std::vector<std::string>>)> done) = 0;
   virtual void save_dialog(const SaveDialogOptions& options,
-                           std::function<void(std::optional<std::string>)> done) = 0;
+                           std::function<void(std::optional<SavePick>)> done) = 0;
 
   // Runs a script in the window's page.
   virtual void evaluate_script(const std::string& script) = 0;
@@ -113,6 +121,7 @@ class MainThread {
 };
 
 // Hands a URL to the system's default handler. Returns false when none could be started.
-using OpenWithSystem = std::function<bool(const std::string& uri, const std::optional<std::string>& with)>;
+using OpenWithSystem =
+    std::function<bool(const std::string& uri, const std::optional<std::string>& with)>;
 
 }  // namespace vellix::platform

@@ -1,6 +1,8 @@
 import { tick } from 'svelte';
 import {
+  COLLECTION_GONE,
   deleteNote,
+  getCollection,
   getCollectionNotes,
   getCollectionPositionals,
   getPositionedNotes,
@@ -76,6 +78,11 @@ function copyOfSortMenu(): SortGroup[] {
  */
 export class CollectionSession {
   collection = $state<CollectionTarget>({ id: 0, name: '' });
+  /**
+   * True once the collection was found missing from the database: the page was reached through
+   * the history after the collection was deleted. Nothing is read or stored for it then.
+   */
+  gone = $state(false);
   /** Null until read or made; then stored on every change. */
   collectionView = $state<CollectionView | null>(null);
   /** Replaced on every change, never changed in place; see `ListEntry` for what is reactive. */
@@ -117,12 +124,26 @@ export class CollectionSession {
     );
   }
 
-  /** Builds the page: the stored view, then positionals and notes beside the theme list. */
+  /**
+   * Builds the page: the stored collection, the stored view, then positionals and notes beside the
+   * theme list. The name shown is the stored one: the target may carry a name from before a
+   * rename, or name a collection deleted since.
+   */
   async start(): Promise<void> {
-    pageTitle.set(this.collection.name);
+    pageTitle.set('');
     void getPageWidth().then((width) => {
       if (width) this.pageWidth = width;
     }, ignore);
+
+    // A failed read leaves the target's name; only an answer without the row means it is gone.
+    const stored = await getCollection(this.collection.id).catch(() => undefined);
+    if (stored === null) {
+      this.gone = true;
+      pageTitle.set(COLLECTION_GONE);
+      return;
+    }
+    if (stored) this.collection.name = stored.name;
+    pageTitle.set(this.collection.name);
 
     const view = await this.#readView();
     void touchCollection(this.collection.id).catch(ignore);

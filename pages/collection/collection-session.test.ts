@@ -36,6 +36,7 @@ const MOVE_PLACEMENT =
   'UPDATE positioned_notes SET position = $1, indents = $2 WHERE positional_id = $3 AND note_id = $4';
 
 const trip = { id: 4, name: 'Trip' };
+const COLLECTION = 'SELECT * FROM collections WHERE id = $1';
 
 // Notes of collection 4 in the order of date added; 11 and 12 were made in the same second.
 const dateRows = [
@@ -60,11 +61,16 @@ const positionalRows = [0, 1].map((position) => ({
 let settings: FakeSettingsHost;
 let surface: { [K in keyof PageSurface]: ReturnType<typeof vi.fn> };
 
+/** The collections table: collection 4 as stored. */
+let collectionRows: { id: number; name: string }[] = [];
+
 /** Answers selects from the tables above; inserts get ids from 101 on. */
 function answerFromTables(): void {
   let lastId = 100;
-  db.respond = ({ kind, query }: SentStatement) => {
+  collectionRows = [{ ...trip }];
+  db.respond = ({ kind, query, values }: SentStatement) => {
     if (kind === 'execute') return { rowsAffected: 1, lastInsertId: ++lastId };
+    if (query === COLLECTION) return collectionRows.filter((row) => row.id === values[0]);
     if (query.startsWith(NOTES_BY)) return dateRows.map((row) => ({ ...row }));
     if (query === POSITIONALS) return [{ id: 7, name: 'Plan', created_at: '', last_open: null }];
     if (query.startsWith(POSITIONED)) return positionalRows.map((row) => ({ ...row }));
@@ -154,6 +160,31 @@ describe('building the page', () => {
     expect(session.positionalView).toBe(true);
     expect(session.positionals.map((positional) => positional.name)).toEqual(['Plan']);
     expect(ids(session)).toEqual([20, 21]);
+  });
+});
+
+describe('the collection opened', () => {
+  it('is shown under its stored name, not the name it was opened with', async () => {
+    // The page is opened again from the history after a rename: the target is the old record.
+    collectionRows = [{ id: 4, name: 'Trip 2025' }];
+    const session = await started();
+    expect(session.gone).toBe(false);
+    expect(session.collection).toEqual({ id: 4, name: 'Trip 2025' });
+    expect(get(pageTitle)).toBe('Trip 2025');
+    expect(ids(session)).toEqual([10, 11, 12]);
+  });
+
+  it('once deleted, is shown as gone: nothing is read for it, touched or stored', async () => {
+    collectionRows = [];
+    const session = await started(storedViews(2));
+    expect(session.gone).toBe(true);
+    expect(get(pageTitle)).toBe('This collection no longer exists.');
+    // Any write the page would make has been answered by now.
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(sentQueries()).toEqual([COLLECTION]);
+    expect(settings.commands.filter((command) => !command.startsWith('get'))).toEqual([]);
+    expect(session.collectionView).toBeNull();
+    expect(ids(session)).toEqual([]);
   });
 });
 

@@ -43,7 +43,8 @@ class FakeWindow : public platform::Window {
   std::optional<platform::OpenDialogOptions> open_options;
   std::optional<platform::SaveDialogOptions> save_options;
   std::function<void(std::optional<std::vector<std::string>>)> open_done;
-  std::function<void(std::optional<std::string>)> save_done;
+  std::function<void(std::optional<platform::SavePick>)> save_done;
+  int save_dialogs_shown = 0;
 
   std::string label() const override { return label_; }
   void minimize() override { calls.push_back("minimize"); }
@@ -89,7 +90,8 @@ class FakeWindow : public platform::Window {
     open_done = std::move(done);
   }
   void save_dialog(const platform::SaveDialogOptions& options,
-                   std::function<void(std::optional<std::string>)> done) override {
+                   std::function<void(std::optional<platform::SavePick>)> done) override {
+    ++save_dialogs_shown;
     save_options = options;
     save_done = std::move(done);
   }

@@ -108,7 +108,7 @@ TEST_F(DialogModule, ExportRoundTripThroughTheSaveDialog) {
   EXPECT_EQ(main_window.save_options->title, "Export To");
   ASSERT_EQ(main_window.save_options->filters.size(), 1u);
   EXPECT_EQ(main_window.save_options->filters[0].extensions, std::vector<std::string>{"txt"});
-  main_window.save_done(file.string());
+  main_window.save_done(platform::SavePick{file.string(), 0});
   EXPECT_EQ(probe.wait().outcome.value, file.string());
   EXPECT_TRUE(allowed_when_answered);
 
@@ -120,6 +120,114 @@ TEST_F(DialogModule, ExportRoundTripThroughTheSaveDialog) {
       call("Fs",
            {{"cmd", "writeFile"}, {"path", (tmp / "elsewhere.txt").string()}, {"contents", {104}}})
           .outcome.ok);
+}
+
+// Shows the save dialog for `filters` and answers it with `typed` and the type at `chosen`.
+class SaveDialogPick : public DialogModule {
+ protected:
+  const nlohmann::json kTypes = {{{"name", "Vellix"}, {"extensions", {"vellix"}}},
+                                 {{"name", "Text"}, {"extensions", {"txt", "text"}}}};
+
+  ReplyProbe show(const nlohmann::json& filters = nullptr) {
+    ReplyProbe probe;
+    dispatch_core(
+        "Dialog",
+        {{"cmd", "saveDialog"},
+         {"options", {{"title", "Export To"}, {"filters", filters.is_null() ? kTypes : filters}}}},
+        "main", ctx, probe.reply());
+    return probe;
+  }
+
+  // Runs what the pick posted to the main thread until the page is answered or the dialog is
+  // shown again.
+  Answer settle(const ReplyProbe& probe) {
+    const int shown = main_window.save_dialogs_shown;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!probe.answered() && main_window.save_dialogs_shown == shown &&
+           std::chrono::steady_clock::now() < give_up) {
+      main_thread.run_pending();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return probe.answered() ? probe.wait() : Answer{bridge::Outcome::error("<shown again>"), {}};
+  }
+};
+
+TEST_F(SaveDialogPick, ANameWithoutExtensionGetsTheChosenTypesOne) {
+  struct Case {
+    std::string typed;
+    std::optional<std::size_t> type;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"backup", 0, "backup.vellix"},
+      {"backup", 1, "backup.txt"},
+      {"backup", std::nullopt, "backup.vellix"},  // the dialog could not tell: the first type
+      {"backup.", 0, "backup.vellix"},
+      {"backup.vellix", 0, "backup.vellix"},
+      {"backup.VELLIX", 0, "backup.VELLIX"},
+      {"notes.json", 0, "notes.json"},  // an extension the user typed stays
+      {"notes.txt", 0, "notes.txt"},
+      {"trip 2025", 1, "trip 2025.txt"},
+  };
+  for (const auto& [typed, type, written] : cases) {
+    SCOPED_TRACE(typed);
+    auto probe = show();
+    main_window.save_done(platform::SavePick{(tmp / typed).string(), type});
+    const auto answer = settle(probe);
+    ASSERT_TRUE(answer.outcome.ok) << answer.outcome.value.dump();
+    EXPECT_EQ(answer.outcome.value, (tmp / written).string());
+    // The completed name is the one the page may write.
+    EXPECT_TRUE(scope.allows(tmp / written));
+  }
+  EXPECT_FALSE(scope.allows(tmp / "backup"));
+}
+
+TEST_F(SaveDialogPick, TypesWithoutAPlainExtensionLeaveTheNameAsTyped) {
+  const std::vector<nlohmann::json> filters = {
+      nlohmann::json::array(),
+      {{{"name", "Any"}, {"extensions", nlohmann::json::array()}}},
+      {{{"name", "Up"}, {"extensions", {"../../x"}}}},
+      {{{"name", "Slash"}, {"extensions", {"a/b"}}}},
+      {{{"name", "Glob"}, {"extensions", {"*"}}}},
+      {{{"name", "Empty"}, {"extensions", {""}}}},
+  };
+  for (const auto& filter : filters) {
+    SCOPED_TRACE(filter.dump());
+    auto probe = show(filter);
+    main_window.save_done(platform::SavePick{(tmp / "backup").string(), 0});
+    EXPECT_EQ(settle(probe).outcome.value, (tmp / "backup").string());
+  }
+}
+
+TEST_F(SaveDialogPick, AnExistingFileOfTheCompletedNameIsOfferedAgainNotOverwritten) {
+  write_bytes(tmp / "backup.vellix", "kept");
+  auto probe = show();
+  main_window.save_done(platform::SavePick{(tmp / "backup").string(), 0});
+  settle(probe);
+  // Shown again with the completed name filled in, so that the dialog asks before replacing.
+  ASSERT_EQ(main_window.save_dialogs_shown, 2);
+  EXPECT_FALSE(probe.answered());
+  EXPECT_EQ(main_window.save_options->default_path, (tmp / "backup.vellix").string());
+  EXPECT_EQ(main_window.save_options->filters.size(), 2u);
+  EXPECT_FALSE(scope.allows(tmp / "backup.vellix"));
+
+  // Confirmed there (the dialog asked and the user said replace): now it is the answer.
+  main_window.save_done(platform::SavePick{(tmp / "backup.vellix").string(), 0});
+  const auto answer = settle(probe);
+  EXPECT_EQ(answer.outcome.value, (tmp / "backup.vellix").string());
+  EXPECT_TRUE(scope.allows(tmp / "backup.vellix"));
+  EXPECT_EQ(read_bytes(tmp / "backup.vellix"), "kept");
+}
+
+TEST_F(SaveDialogPick, CancellingTheDialogShownAgainAnswersNull) {
+  write_bytes(tmp / "backup.vellix", "kept");
+  auto probe = show();
+  main_window.save_done(platform::SavePick{(tmp / "backup").string(), 0});
+  settle(probe);
+  ASSERT_EQ(main_window.save_dialogs_shown, 2);
+  main_window.save_done(std::nullopt);
+  EXPECT_TRUE(probe.wait().outcome.value.is_null());
+  EXPECT_FALSE(scope.allows(tmp / "backup.vellix"));
 }
 
 TEST_F(DialogModule, MalformedOptionsShowNoDialog) {

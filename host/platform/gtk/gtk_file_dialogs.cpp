@@ -23,9 +23,14 @@ std::string case_insensitive_pattern(const std::string& extension) {
   return pattern;
 }
 
+// Each filter carries its index in the options (plus one, so that no index reads as "none").
+constexpr const char* kFilterIndex = "vellix-filter-index";
+
 void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
-  for (const auto& filter : filters) {
+  for (std::size_t index = 0; index < filters.size(); ++index) {
+    const FileFilter& filter = filters[index];
     GtkFileFilter* gtk_filter = gtk_file_filter_new();
+    g_object_set_data(G_OBJECT(gtk_filter), kFilterIndex, GSIZE_TO_POINTER(index + 1));
     gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
     for (const auto& extension : filter.extensions)
       gtk_file_filter_add_pattern(gtk_filter, case_insensitive_pattern(extension).c_str());
@@ -45,7 +50,8 @@ void apply_default_path(GtkFileChooser* chooser, const std::optional<std::string
   }
   if (path.has_parent_path() && std::filesystem::is_directory(path.parent_path(), error))
     gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
-  if (saving && path.has_filename()) gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+  if (saving && path.has_filename())
+    gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
 }
 
 template <class Done>
@@ -55,7 +61,15 @@ struct Pending {
 };
 
 using OpenDone = std::function<void(std::optional<std::vector<std::string>>)>;
-using SaveDone = std::function<void(std::optional<std::string>)>;
+using SaveDone = std::function<void(std::optional<SavePick>)>;
+
+std::optional<std::size_t> chosen_filter(GtkFileChooser* chooser) {
+  GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser);
+  if (filter == nullptr) return std::nullopt;
+  const auto marked = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(filter), kFilterIndex));
+  if (marked == 0) return std::nullopt;
+  return marked - 1;
+}
 
 void on_open_response(GtkNativeDialog* native, gint response, gpointer data) {
   auto* state = static_cast<Pending<OpenDone>*>(data);
@@ -77,10 +91,10 @@ void on_open_response(GtkNativeDialog* native, gint response, gpointer data) {
 
 void on_save_response(GtkNativeDialog* native, gint response, gpointer data) {
   auto* state = static_cast<Pending<SaveDone>*>(data);
-  std::optional<std::string> chosen;
+  std::optional<SavePick> chosen;
   if (response == GTK_RESPONSE_ACCEPT) {
     if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(native))) {
-      chosen = name;
+      chosen = SavePick{name, chosen_filter(GTK_FILE_CHOOSER(native))};
       g_free(name);
     }
   }
@@ -111,10 +125,10 @@ void show_open_dialog(GtkWindow* parent, const OpenDialogOptions& options,
 }
 
 void show_save_dialog(GtkWindow* parent, const SaveDialogOptions& options,
-                      std::function<void(std::optional<std::string>)> done) {
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-      options.title ? options.title->c_str() : "Save File", parent, GTK_FILE_CHOOSER_ACTION_SAVE,
-      "_Save", "_Cancel");
+                      std::function<void(std::optional<SavePick>)> done) {
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(options.title ? options.title->c_str() : "Save File", parent,
+                                  GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
   auto* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   add_filters(chooser, options.filters);

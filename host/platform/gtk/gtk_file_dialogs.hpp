@@ -13,6 +13,6 @@ namespace vellix::platform::gtk {
 void show_open_dialog(GtkWindow* parent, const OpenDialogOptions& options,
                       std::function<void(std::optional<std::vector<std::string>>)> done);
 void show_save_dialog(GtkWindow* parent, const SaveDialogOptions& options,
-                      std::function<void(std::optional<std::string>)> done);
+                      std::function<void(std::optional<SavePick>)> done);
 
 }  // namespace vellix::platform::gtk

@@ -287,7 +287,7 @@ void GtkHostWindow::open_dialog(const OpenDialogOptions& options,
 }
 
 void GtkHostWindow::save_dialog(const SaveDialogOptions& options,
-                                std::function<void(std::optional<std::string>)> done) {
+                                std::function<void(std::optional<SavePick>)> done) {
   show_save_dialog(gtk_window(), options, std::move(done));
 }
 

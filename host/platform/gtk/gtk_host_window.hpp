@@ -65,7 +65,7 @@ class GtkHostWindow : public Window {
   void open_dialog(const OpenDialogOptions& options,
                    std::function<void(std::optional<std::vector<std::string>>)> done) override;
   void save_dialog(const SaveDialogOptions& options,
-                   std::function<void(std::optional<std::string>)> done) override;
+                   std::function<void(std::optional<SavePick>)> done) override;
 
   void evaluate_script(const std::string& script) override;
 

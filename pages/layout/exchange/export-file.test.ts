@@ -3,7 +3,14 @@ import { save } from '../../shared/bridge/dialog';
 import { writeTextFile } from '../../shared/bridge/fs';
 import { exportCollection, getCollectionNotes, getPositionedNotes } from '../../shared/data';
 import type { Theme } from '../../shared/state';
-import { EMPTY_EXPORT, exportAsText, exportAsVellix, NO_FILE_CHOSEN } from './export-file';
+import {
+  EMPTY_EXPORT,
+  exportAsText,
+  exportAsVellix,
+  exportedText,
+  exportFailedText,
+  NO_FILE_CHOSEN,
+} from './export-file';
 
 vi.mock('../../shared/bridge/dialog', () => ({ save: vi.fn() }));
 vi.mock('../../shared/bridge/fs', () => ({ writeTextFile: vi.fn() }));
@@ -41,8 +48,8 @@ describe('exportAsVellix', () => {
     expect(writeTextFile).toHaveBeenCalledWith('/tmp/out', JSON.stringify({ ...exported, theme }));
   });
 
-  it('leaves the theme out when none is chosen', async () => {
-    await exportAsVellix(collection, null);
+  it('leaves the theme out when none is chosen, and resolves the path written', async () => {
+    await expect(exportAsVellix(collection, null)).resolves.toBe('/tmp/out');
     expect(writeTextFile).toHaveBeenCalledWith('/tmp/out', JSON.stringify(exported));
   });
 
@@ -77,7 +84,9 @@ describe('exportAsText', () => {
 
   it('writes a chosen positional in its order', async () => {
     vi.mocked(getPositionedNotes).mockResolvedValue([note('first'), note('second')]);
-    await exportAsText(collection, { id: 7, name: 'Plan', created_at: '', last_open: null });
+    await expect(
+      exportAsText(collection, { id: 7, name: 'Plan', created_at: '', last_open: null }),
+    ).resolves.toBe('/tmp/out');
     expect(getPositionedNotes).toHaveBeenCalledWith(7);
     expect(getCollectionNotes).not.toHaveBeenCalled();
     expect(writeTextFile).toHaveBeenCalledWith('/tmp/out', 'first\n\nsecond');
@@ -88,5 +97,19 @@ describe('exportAsText', () => {
     await expect(exportAsText(collection, null)).rejects.toThrow(NO_FILE_CHOSEN);
     expect(getCollectionNotes).not.toHaveBeenCalled();
     expect(writeTextFile).not.toHaveBeenCalled();
+  });
+});
+
+describe('what the dialog says', () => {
+  it('names the file written, not its folder', () => {
+    expect(exportedText('/home/me/backups/trip.vellix')).toBe('Exported to trip.vellix.');
+  });
+
+  it.each([
+    [new Error(NO_FILE_CHOSEN), NO_FILE_CHOSEN],
+    [new Error(EMPTY_EXPORT), 'Export failed: There was a problem.'],
+    ['path: /x.txt: Permission denied', 'Export failed: path: /x.txt: Permission denied'],
+  ])('a failure %j reads "%s"', (failure, text) => {
+    expect(exportFailedText(failure)).toBe(text);
   });
 });

@@ -2,6 +2,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import {
   deleteCollection,
   getAllCollections,
+  getCollection,
   getCollectionsWithCounts,
   getFavoriteCollections,
   getLastOpenedCollection,
@@ -11,6 +12,8 @@ import {
   touchCollection,
 } from './collections';
 import { notesDb } from './notes-db';
+import { renamePositional } from './positionals';
+import { COLLECTION_GONE, POSITIONAL_GONE } from './row-change';
 import type { FakeNotesDb } from './testing/fake-notes-db';
 
 vi.mock('./notes-db', async () => {
@@ -95,5 +98,38 @@ describe('collection answers', () => {
     const refusal = 'error returned from database: UNIQUE constraint failed: collections.name';
     db.respond = () => Promise.reject(refusal);
     await expect(insertCollection('Vellix')).rejects.toBe(refusal);
+  });
+});
+
+describe('a change aimed at a row that is gone', () => {
+  // SQLite answers such an UPDATE or DELETE with success and no changed row.
+  const noRow = () => ({ rowsAffected: 0, lastInsertId: 0 });
+
+  it.each([
+    ['renameCollection', () => renameCollection(4, 'Renamed'), COLLECTION_GONE],
+    ['deleteCollection', () => deleteCollection(4), COLLECTION_GONE],
+    ['setCollectionFavorite', () => setCollectionFavorite(4, true), COLLECTION_GONE],
+    ['renamePositional', () => renamePositional(6, 'Plan'), POSITIONAL_GONE],
+  ])('%s fails with "%s" when no row changed', async (_name, call, text) => {
+    db.respond = noRow;
+    await expect(call()).rejects.toThrow(text);
+  });
+
+  it.each([
+    ['renameCollection', () => renameCollection(4, 'Renamed')],
+    ['setCollectionFavorite', () => setCollectionFavorite(4, false)],
+    ['renamePositional', () => renamePositional(6, 'Plan')],
+  ])('%s resolves its result when the row changed', async (_name, call) => {
+    db.respond = () => ({ rowsAffected: 1, lastInsertId: 3 });
+    await expect(call()).resolves.toEqual({ rowsAffected: 1, lastInsertId: 3 });
+  });
+});
+
+describe('getCollection', () => {
+  it('gives the stored row, or null when the collection is gone', async () => {
+    const row = { id: 4, name: 'Trip', created_at: '', last_open: null, favorite: 0 };
+    db.respond = ({ values }) => (values[0] === 4 ? [row] : []);
+    await expect(getCollection(4)).resolves.toEqual(row);
+    await expect(getCollection(5)).resolves.toBeNull();
   });
 });

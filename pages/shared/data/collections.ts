@@ -1,5 +1,6 @@
 import type { QueryResult } from '../storage/sql-database';
 import { notesDb } from './notes-db';
+import { changedRow, COLLECTION_GONE } from './row-change';
 import type { Collection, CollectionWithCount, LastOpenedCollection } from './rows';
 
 const WITH_COUNT =
@@ -7,6 +8,14 @@ const WITH_COUNT =
 
 export function getAllCollections(): Promise<Collection[]> {
   return notesDb.select<Collection[]>('SELECT * FROM collections');
+}
+
+/** The stored collection with this id, or null when there is none (any more). */
+export async function getCollection(collectionId: number): Promise<Collection | null> {
+  const rows = await notesDb.select<Collection[]>('SELECT * FROM collections WHERE id = $1', [
+    collectionId,
+  ]);
+  return rows[0] ?? null;
 }
 
 /** Most recently opened first; collections never opened come last. */
@@ -32,24 +41,40 @@ export function insertCollection(name: string): Promise<QueryResult> {
   return notesDb.execute('INSERT INTO collections (name) VALUES ($1)', [name]);
 }
 
+/** Fails with `COLLECTION_GONE` when no collection has this id. */
 export function renameCollection(collectionId: number, name: string): Promise<QueryResult> {
-  return notesDb.execute('UPDATE collections SET name = $1 WHERE id = $2', [name, collectionId]);
+  return changedRow(
+    notesDb.execute('UPDATE collections SET name = $1 WHERE id = $2', [name, collectionId]),
+    COLLECTION_GONE,
+  );
 }
 
-/** Its notes, positionals and placements go with it. */
+/**
+ * Its notes, positionals and placements go with it. Fails with `COLLECTION_GONE` when no
+ * collection has this id.
+ */
 export function deleteCollection(collectionId: number): Promise<QueryResult> {
-  return notesDb.execute('DELETE FROM collections WHERE id = $1', [collectionId]);
+  return changedRow(
+    notesDb.execute('DELETE FROM collections WHERE id = $1', [collectionId]),
+    COLLECTION_GONE,
+  );
 }
 
-/** Any truthy `favorite` marks the collection (stored as 1), anything else unmarks it (0). */
+/**
+ * Any truthy `favorite` marks the collection (stored as 1), anything else unmarks it (0). Fails
+ * with `COLLECTION_GONE` when no collection has this id.
+ */
 export function setCollectionFavorite(
   collectionId: number,
   favorite: unknown,
 ): Promise<QueryResult> {
-  return notesDb.execute('UPDATE collections SET favorite = $1 WHERE id = $2', [
-    favorite ? 1 : 0,
-    collectionId,
-  ]);
+  return changedRow(
+    notesDb.execute('UPDATE collections SET favorite = $1 WHERE id = $2', [
+      favorite ? 1 : 0,
+      collectionId,
+    ]),
+    COLLECTION_GONE,
+  );
 }
 
 /** Records that the collection was opened now. */

@@ -3,6 +3,7 @@
 export { notesDb } from './notes-db';
 export {
   getAllCollections,
+  getCollection,
   getCollectionsWithCounts,
   getFavoriteCollections,
   getLastOpenedCollection,
@@ -36,5 +37,6 @@ export {
 } from './positionals';
 export { exportCollection, importCollection } from './exchange';
 export { VERSION_MISMATCH } from './import-record';
+export { COLLECTION_GONE, POSITIONAL_GONE } from './row-change';
 export type * from './rows';
 export type { QueryResult } from '../storage/sql-database';

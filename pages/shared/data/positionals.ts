@@ -1,6 +1,7 @@
 import type { QueryResult } from '../storage/sql-database';
 import { deleteNote } from './notes';
 import { notesDb } from './notes-db';
+import { changedRow, POSITIONAL_GONE } from './row-change';
 import type { Positional, PositionalListing, PositionedNoteRow } from './rows';
 
 /** Every positional of every collection. */
@@ -23,8 +24,12 @@ export function insertPositional(name: string, collectionId: number): Promise<Qu
   ]);
 }
 
+/** Fails with `POSITIONAL_GONE` when no positional has this id. */
 export function renamePositional(positionalId: number, name: string): Promise<QueryResult> {
-  return notesDb.execute('UPDATE positionals SET name = $1 WHERE id = $2', [name, positionalId]);
+  return changedRow(
+    notesDb.execute('UPDATE positionals SET name = $1 WHERE id = $2', [name, positionalId]),
+    POSITIONAL_GONE,
+  );
 }
 
 /**

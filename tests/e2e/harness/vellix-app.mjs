@@ -163,6 +163,24 @@ export class VellixApp {
     };
   }
 
+  /**
+   * Sets the X window's size (the page gets what the window's frame leaves of it) and waits until
+   * the page has taken a new size; gives the page's [innerWidth, innerHeight].
+   */
+  async resize(width, height) {
+    const pageSize = () => this.browser.execute(() => [innerWidth, innerHeight]);
+    const before = await pageSize();
+    execFileSync("xdotool", ["windowsize", "--sync", this.xWindow().id, String(width), String(height)], {
+      timeout: 20000,
+    });
+    let size = before;
+    for (let tries = 0; tries < 100 && size.join() === before.join(); tries++) {
+      await sleep(50);
+      size = await pageSize();
+    }
+    return size;
+  }
+
   async screenshot(path) {
     mkdirSync(dirname(path), { recursive: true });
     await this.browser.saveScreenshot(path);

@@ -320,6 +320,86 @@ test("deleting the collection asks first, removes it with its notes and goes hom
   assert.ok("collection-views-2" in app.settings());
 });
 
+/** Calls the settings store of the host directly: `command` with `args`; gives its answer. */
+async function store(app, command, args) {
+  const answer = await app.invoke(`plugin:store|${command}`, { path: ".settings.dat", ...args });
+  assert.ok("ok" in answer, `${command} failed: ${answer.rejected}`);
+  return answer.ok;
+}
+
+const GONE = "This collection no longer exists.";
+
+test("Back after deleting a collection says it is gone, and reads, shows and stores nothing of it", async () => {
+  const app = await launch(apps);
+  runSql(app, "INSERT INTO collections (id, name) VALUES (2, 'Doomed');");
+  seedNotes(app, [["Gone", "2024-01-01 10:00:00"]], 2);
+  await openCollection(app, { id: 2, name: "Doomed" }, 1);
+  await chooseFromMenu(app, "Options", "Delete Collection");
+  await app.browser.$('[role="dialog"] button.deleteButton').click();
+  await waitFor(app, () => app.browser.execute(() => location.pathname === "/"), "the home page");
+  // Without its view record, a page built again for the collection would write a new one.
+  assert.equal(await store(app, "delete", { key: "collection-views-2" }), true);
+
+  await app.browser.$("button.back").click();
+  await waitFor(app, () => app.browser.execute(() => location.pathname === "/collection"), "the collection page");
+  await waitFor(app, async () => (await pageTitle(app)) === GONE, "the page to say the collection is gone");
+  const shown = await app.browser.execute(() => ({
+    text: document.querySelector('[data-page="collection"]').textContent.replace(/\s+/g, " ").trim(),
+    toolbar: !!document.querySelector(".toolbar"),
+    notes: document.querySelectorAll(".noteContent").length,
+    append: !!document.querySelector(".appendInput"),
+  }));
+  assert.deepEqual(shown, { text: `${GONE} Home`, toolbar: false, notes: 0, append: false });
+  await sleep(500);
+  assert.equal(await store(app, "get", { key: "collection-views-2" }), null);
+  assert.deepEqual(app.sql("SELECT id FROM collections ORDER BY id"), [{ id: 1 }]);
+
+  await app.browser.$('[data-page="collection"] button.homeButton').click();
+  await waitFor(app, () => app.browser.execute(() => location.pathname === "/"), "the home page");
+});
+
+test("a rename or delete that changes no row says so and changes nothing shown", async () => {
+  const app = await launch(apps);
+  runSql(app, "INSERT INTO collections (id, name) VALUES (2, 'Doomed');");
+  await openCollection(app, { id: 2, name: "Doomed" });
+  // Deleted behind the page's back: the UPDATE and DELETE find no row.
+  runSql(app, "DELETE FROM collections WHERE id = 2;");
+
+  const field = await openRenameDialog(app);
+  await field.setValue("Renamed");
+  await app.browser.keys(["Enter"]);
+  await waitFor(app, async () => (await errorLine(app)) === GONE, "the rename's failure");
+  assert.equal(await dialogShown(app), true);
+  assert.equal(await pageTitle(app), "Doomed");
+  assert.deepEqual(app.sql("SELECT name FROM collections ORDER BY id"), [{ name: "Vellix" }]);
+  await app.browser.keys(["Escape"]);
+  await waitFor(app, async () => !(await dialogShown(app)), "the dialog to close");
+
+  await chooseFromMenu(app, "Options", "Delete Collection");
+  await app.browser.$('[role="dialog"] button.deleteButton').click();
+  const deleteError = () =>
+    app.browser.execute(() => document.querySelector('[role="dialog"] .errorLine')?.textContent ?? null);
+  await waitFor(app, async () => (await deleteError()) === GONE, "the deletion's failure");
+  assert.equal(await app.browser.execute(() => location.pathname), "/collection");
+});
+
+test("after a rename, Home then Back shows the stored name in the title and the rename field", async () => {
+  const app = await launch(apps);
+  await openCollection(app);
+  const field = await openRenameDialog(app);
+  await field.setValue("Journal");
+  await app.browser.keys(["Enter"]);
+  await waitFor(app, async () => (await pageTitle(app)) === "Journal", "the new title");
+
+  await app.browser.$("button.logo").click();
+  await waitFor(app, async () => (await pageTitle(app)) === "Home", "the home page");
+  await app.browser.$("button.back").click();
+  await waitFor(app, async () => (await selectorTexts(app)).view !== "", "the collection page");
+  await waitFor(app, async () => (await pageTitle(app)) === "Journal", "the stored name in the title");
+  assert.equal(await app.browser.execute(() => document.querySelector("header .title").textContent), "Journal");
+  assert.equal(await (await openRenameDialog(app)).getValue(), "Journal");
+});
+
 test("a shown positional is renamed and deleted (with its notes) from the options menu", async () => {
   const app = await launch(apps);
   runSql(

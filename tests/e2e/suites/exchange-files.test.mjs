@@ -7,7 +7,7 @@ import { existsSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Key } from "webdriverio";
-import { answerFileDialog } from "../harness/file-dialog.mjs";
+import { answerFileDialog, cancelFileDialog } from "../harness/file-dialog.mjs";
 import {
   click,
   clickText,
@@ -70,16 +70,29 @@ async function openDialog(key, selector) {
   await eventually(() => exists(app, selector), Boolean, `${selector} did not open`);
 }
 
-/** Exports with the choices made by `prepare` into `name` in the test folder; gives the path. */
-async function exportTo(name, prepare) {
+const OUTCOME = `${EXPORT} .outcome`;
+
+/** Opens the Export dialog, makes the choices of `prepare` and presses Export. */
+async function startExport(prepare) {
   await openDialog("e", EXPORT);
   await eventually(() => chosen(app, "Collection to Export"), (c) => c !== null, "no collection was listed");
   await prepare();
-  const path = join(folder, name);
   await click(app, `${EXPORT} .exportButton`);
+}
+
+/**
+ * Exports with the choices made by `prepare` into `name` in the test folder: the dialog stays open
+ * and names the file written. Gives the path.
+ */
+async function exportTo(name, prepare) {
+  await startExport(prepare);
+  const path = join(folder, name);
   await answerFileDialog("Export To", path);
+  await waitForText(app, OUTCOME, `Exported to ${name}.`);
+  assert.equal(await app.browser.$(OUTCOME).getAttribute("data-outcome"), "done");
+  assert.ok(existsSync(path), `${path} was not written`);
+  await click(app, `${EXPORT} button[aria-label="Close"]`);
   await eventually(() => exists(app, EXPORT), (shown) => !shown, "the dialog did not close");
-  await eventually(() => existsSync(path), Boolean, `${path} was not written`);
   return path;
 }
 
@@ -162,6 +175,59 @@ test("a Text export writes the notes oldest first, tags removed and entities kep
     assert.equal(await chosen(app, "Positional to Export"), "- Entire Collection -");
   });
   assert.equal(readFileSync(other, "utf8"), "only note");
+});
+
+test("a cancelled save and a failed write say so in the dialog, which stays open for another try", async () => {
+  await startExport(async () => choose(app, "Collection to Export", "Trip"));
+  await cancelFileDialog("Export To");
+  await waitForText(app, OUTCOME, "Export requires a file to export to.");
+  assert.equal(await app.browser.$(OUTCOME).getAttribute("data-outcome"), "failed");
+
+  // The kernel's folder takes no new files, not even from root: the write itself fails.
+  await click(app, `${EXPORT} .exportButton`);
+  await eventually(() => exists(app, OUTCOME), (shown) => !shown, "the last outcome stayed while exporting");
+  await answerFileDialog("Export To", "/proc/vellix-export.vellix");
+  const failed = await eventually(() => textOf(app, OUTCOME), (t) => t !== null, "no outcome was shown");
+  assert.match(failed, /^Export failed: .*\/proc\/vellix-export\.vellix/);
+  assert.equal(await app.browser.$(OUTCOME).getAttribute("data-outcome"), "failed");
+  assert.ok(await exists(app, EXPORT), "the dialog stays open");
+
+  // Another choice clears what the last attempt said.
+  await choose(app, "File Type", "Text (.txt)");
+  assert.equal(await exists(app, OUTCOME), false);
+  await click(app, `${EXPORT} button[aria-label="Close"]`);
+});
+
+test("a name typed without an extension is written with the chosen type's, so Import lists it", async () => {
+  const vellix = await exportTo("backup.vellix", async () => choose(app, "Collection to Export", "Trip"));
+  // exportTo typed the full name; now only the bare one.
+  await startExport(async () => choose(app, "Collection to Export", "Trip"));
+  await answerFileDialog("Export To", join(folder, "bare"));
+  await waitForText(app, OUTCOME, "Exported to bare.vellix.");
+  assert.equal(existsSync(join(folder, "bare")), false, "a file without extension was written");
+  assert.equal(readFileSync(join(folder, "bare.vellix"), "utf8"), readFileSync(vellix, "utf8"));
+  await click(app, `${EXPORT} button[aria-label="Close"]`);
+
+  await startExport(async () => {
+    await choose(app, "File Type", "Text (.txt)");
+    await choose(app, "Collection to Export", "Empty");
+  });
+  await answerFileDialog("Export To", join(folder, "only"));
+  await waitForText(app, OUTCOME, "Exported to only.txt.");
+  assert.equal(readFileSync(join(folder, "only.txt"), "utf8"), "only note");
+  await click(app, `${EXPORT} button[aria-label="Close"]`);
+
+  // The completed name must not replace a file unasked: the dialog comes back with that name, and
+  // its own question decides. Cancelled there, the file is left as it was.
+  const kept = fileWith("kept.vellix", "keep me");
+  await startExport(async () => choose(app, "Collection to Export", "Trip"));
+  await answerFileDialog("Export To", join(folder, "kept"));
+  await settle(800);
+  await cancelFileDialog("Export To");
+  await waitForText(app, OUTCOME, "Export requires a file to export to.");
+  assert.equal(readFileSync(kept, "utf8"), "keep me");
+  assert.equal(existsSync(join(folder, "kept")), false);
+  await click(app, `${EXPORT} button[aria-label="Close"]`);
 });
 
 test("a collection file goes out with its theme and comes back as a mirrored collection", async () => {

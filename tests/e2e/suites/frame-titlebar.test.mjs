@@ -3,6 +3,8 @@
 import { test, after, before, describe } from "node:test";
 import assert from "node:assert/strict";
 import { Key } from "webdriverio";
+import { colourDistance, cssRgb, readPixels } from "../harness/screen-pixels.mjs";
+import { chooseFromMenu } from "./collection-helpers.mjs";
 import {
   click,
   clickText,
@@ -10,6 +12,7 @@ import {
   eventually,
   exists,
   goTo,
+  hasFocus,
   launch,
   settle,
   shutDown,
@@ -103,6 +106,96 @@ describe("the bar", () => {
     });
     assert.equal(font.loaded, true);
     assert.match(font.family, /bootstrap-icons/);
+  });
+
+  test("an italic title is drawn whole, the lean of its last letter included", async () => {
+    await goTo(app, "/");
+    for (const word of ["Journal", "Wolf", "Quick Note"]) {
+      // An unclipped copy of the title, drawn in the bar's empty left part at the same fraction of
+      // a pixel: the ink the title must show, letter for letter.
+      const drawn = await app.browser.executeAsync((word, done) => {
+        window.__vellixTestHooks.state.pageTitle.set(word);
+        requestAnimationFrame(() => {
+          const title = document.querySelector("header .title");
+          document.getElementById("title-copy")?.remove();
+          const copy = title.cloneNode(true);
+          copy.id = "title-copy";
+          const textLeft = (element) => {
+            const range = document.createRange();
+            range.selectNodeContents(element);
+            return range.getBoundingClientRect().left;
+          };
+          const box = title.getBoundingClientRect();
+          copy.style.cssText = `position:fixed;left:${150 + (textLeft(title) % 1)}px;top:${box.top}px;padding:0;overflow:visible`;
+          document.querySelector("header").append(copy);
+          const measure = (element) => {
+            const { left, right, top, bottom } = element.getBoundingClientRect();
+            return { left, right, top, bottom, textLeft: textLeft(element) };
+          };
+          requestAnimationFrame(() =>
+            requestAnimationFrame(() =>
+              done({
+                title: measure(title),
+                copy: measure(copy),
+                fits: title.scrollWidth <= title.clientWidth,
+                background: getComputedStyle(document.querySelector("header")).backgroundColor,
+              }),
+            ),
+          );
+        });
+      }, word);
+      const file = `/tmp/vellix-title-${word.replace(" ", "-")}.png`;
+      await app.screenshot(file);
+      const pixels = readPixels(file);
+      const background = cssRgb(drawn.background);
+      // The first and last columns with ink, counted from the pixel the text starts in.
+      const ink = ({ left, right, top, bottom, textLeft }) => {
+        const columns = [];
+        for (let x = Math.floor(left) - 6; x < Math.ceil(right) + 6; x++) {
+          for (let y = Math.ceil(top); y < Math.floor(bottom); y++) {
+            if (colourDistance(pixels.at(x, y), background) > 24) {
+              columns.push(x - Math.floor(textLeft));
+              break;
+            }
+          }
+        }
+        return [columns[0], columns.at(-1)];
+      };
+      assert.equal(drawn.fits, true, `${word}: the text is wider than its box`);
+      // At least the copy's ink on either side (a faint edge pixel may come out one way or the other).
+      const [title, copy] = [ink(drawn.title), ink(drawn.copy)];
+      assert.ok(title[0] <= copy[0] && title[1] >= copy[1], `${word}: ink ${title} where the copy has ${copy}`);
+    }
+    await app.browser.execute(() => document.getElementById("title-copy")?.remove());
+  });
+});
+
+describe("the history keys", () => {
+  test("Alt+Left goes back and Alt+Right forward on every page; a focused text field keeps them", async () => {
+    await goTo(app, "/");
+    await goTo(app, "/settings");
+    await goTo(app, "/quicknote");
+    await eventually(() => hasFocus(app, "[contenteditable]"), Boolean, "the quick note box did not take the focus");
+    await app.browser.keys([Key.Alt, Key.ArrowLeft]);
+    await settle();
+    assert.equal(await currentPath(app), "/quicknote", "Alt+Left left a focused text field");
+
+    await app.browser.execute(() => document.activeElement.blur());
+    for (const [key, path] of [
+      [Key.ArrowLeft, "/settings"],
+      [Key.ArrowLeft, "/"],
+      [Key.ArrowRight, "/settings"],
+      [Key.ArrowRight, "/quicknote"],
+    ]) {
+      await app.browser.keys([Key.Alt, key]);
+      await eventually(() => currentPath(app), (p) => p === path, `Alt+${key === Key.ArrowLeft ? "Left" : "Right"} did not show ${path}`);
+      await app.browser.execute(() => document.activeElement?.blur());
+    }
+    // Without Alt, or with more than Alt, the arrows walk nothing.
+    await app.browser.keys([Key.ArrowLeft]);
+    await app.browser.keys([Key.Alt, Key.Shift, Key.ArrowLeft]);
+    await settle();
+    assert.equal(await currentPath(app), "/quicknote");
   });
 });
 
@@ -244,6 +337,58 @@ describe("the dialog frames", () => {
     await eventually(dialogs, (d) => d.length === 0, "a click outside did not close it");
     await settle();
     assert.equal(await currentPath(app), "/", "the closing click also pressed the link");
+  });
+});
+
+describe("the dialog frames on whole pixels", () => {
+  const dialogBox = () =>
+    app.browser.execute(() => {
+      const box = document.querySelector('[role="dialog"]')?.getBoundingClientRect();
+      return box ? { left: box.left, top: box.top } : null;
+    });
+
+  // Every dialog of the program, each opened as a user does and closed with Escape.
+  const openers = {
+    "Export As...": async () => app.browser.keys([Key.Ctrl, "e"]),
+    Import: async () => app.browser.keys([Key.Ctrl, "i"]),
+    "Create Collection:": async () => {
+      await click(app, "button.fileButton");
+      await clickText(app, '[role="menuitem"] span:first-child', "New Collection");
+    },
+    "Rename Collection:": async () => chooseFromMenu(app, "Options", "Rename Collection"),
+    'Are you sure you want to delete collection "Vellix"?': async () =>
+      chooseFromMenu(app, "Options", "Delete Collection"),
+    "Create Positional": async () => chooseFromMenu(app, "View", "Create New"),
+  };
+
+  test("every dialog's box stands on whole pixels at odd and even window sizes", async () => {
+    await goTo(app, "/");
+    await app.browser.execute(() => window.__vellixTestHooks.state.openCollection({ id: 1, name: "Vellix" }));
+    await waitForPage(app, "collection");
+    const seen = [];
+    try {
+      for (const [width, height] of [[801, 601], [800, 600], [757, 534], [1024, 767]]) {
+        seen.push(await app.resize(width, height));
+        for (const [label, open] of Object.entries(openers)) {
+          await open();
+          await eventually(dialogs, (d) => d.join() === label, `${label} was not shown`);
+          const box = await dialogBox();
+          assert.ok(
+            Number.isInteger(box.left) && Number.isInteger(box.top),
+            `${label} at ${seen.at(-1).join(" x ")}: ${JSON.stringify(box)}`,
+          );
+          await app.browser.execute(() => document.querySelector('[role="dialog"]').focus());
+          await app.browser.keys([Key.Escape]);
+          await eventually(dialogs, (d) => d.length === 0, `${label} did not close`);
+        }
+      }
+    } finally {
+      await app.resize(800, 600);
+    }
+    // The sizes tried gave the page odd and even widths and heights.
+    for (const axis of [0, 1]) {
+      assert.deepEqual(new Set(seen.map((size) => size[axis] % 2)), new Set([0, 1]), JSON.stringify(seen));
+    }
   });
 });
 

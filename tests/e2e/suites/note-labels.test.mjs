@@ -8,6 +8,7 @@ import {
   focused,
   hook,
   launch,
+  runSql,
   note,
   openCollection,
   screenshot,
@@ -152,4 +153,62 @@ test("in a date view no note has a label, margin or theme styling, and Tab keeps
   await (await note(app, 0)).click();
   await app.browser.keys(["Tab"]);
   assert.equal(await focused(app), "note 0");
+});
+
+test("a label stands on the first line of its note: each theme, both colour sets, every depth, tall and wrapped notes", async () => {
+  const notes = [
+    ["One line", 0],
+    ["Three<br>lines<br>here", 1],
+    ["A long note that wraps over several lines because it keeps going, far past the width of the page, so that its label has lines to drift along", 2],
+    ["<b>Bold</b> start", 3],
+    ["Back at the top", 0],
+    ["Deep <i>and</i> tall<br>second line", 4],
+  ];
+  for (const [themeId, name, labelled] of [
+    [1, "bulleted", true],
+    [2, "ordered-list", true],
+    [3, "bubbly", false],
+  ]) {
+    for (const dark of [true, false]) {
+      const app = await launch(apps, { "color-mode": dark });
+      const { lastInsertId: positional } = await hook(app, "data", "insertPositional", "Plan", 1);
+      runSql(
+        app,
+        notes
+          .map(([content, depth], index) =>
+            `INSERT INTO notes (id, content, collection_id) VALUES (${index + 1}, '${content}', 1);
+             INSERT INTO positioned_notes VALUES (${positional}, ${index + 1}, ${index}, ${depth});`,
+          )
+          .join("\n"),
+      );
+      await hook(app, "settings", "setCollectionView", view({ editModeId: 3, viewCategoryId: 3, viewModeId: positional, themeId }));
+      await openCollection(app, undefined, notes.length);
+      // Where each label's baseline and its note's first baseline lie: an empty inline block
+      // stands on the baseline of the line it starts.
+      const baselines = await app.browser.execute(() =>
+        [...document.querySelectorAll(".noteHolder")].map((holder) => {
+          const label = holder.querySelector(".label");
+          if (!label) return null;
+          const probe = (element) => {
+            const mark = document.createElement("span");
+            mark.style.cssText = "display:inline-block;width:0;height:0";
+            element.prepend(mark);
+            const y = mark.getBoundingClientRect().top;
+            mark.remove();
+            return y;
+          };
+          return { label: probe(label), note: probe(holder.querySelector(".noteContent")) };
+        }),
+      );
+      const where = `${name} ${dark ? "dark" : "light"}`;
+      assert.equal(baselines.filter(Boolean).length, labelled ? notes.length : 0, `${where}: labels shown`);
+      for (const [index, line] of baselines.entries()) {
+        if (!line) continue;
+        assert.ok(Math.abs(line.label - line.note) <= 1, `${where}, note ${index + 1}: label ${line.label}, first line ${line.note}`);
+      }
+      await screenshot(app, `/tmp/vellix-shots/labels-${name}-${dark ? "dark" : "light"}.png`);
+      await app.close({ remove: true });
+      apps.splice(apps.indexOf(app), 1);
+    }
+  }
 });

@@ -3,9 +3,12 @@
 // back from notes.db.
 import { test, afterEach } from "node:test";
 import assert from "node:assert/strict";
+import { setTimeout as sleep } from "node:timers/promises";
+import { colourDistance, readPixels } from "../harness/screen-pixels.mjs";
 import {
   chooseFromMenu,
   ctrlClick,
+  focused,
   launch,
   note,
   noteTexts,
@@ -77,6 +80,85 @@ async function approve(app, dialog, target) {
   assert.equal(await textOf(selector), target);
   await dialog.$("button.approveButton").click();
 }
+
+test("a selected note and the focused note look different, in both colour sets", async () => {
+  for (const dark of [true, false]) {
+    const app = await notesApp(3, { editModeId: 2, dark });
+    await ctrlClick(app, await note(app, 0));
+    assert.deepEqual(await selectedTexts(app), ["N1"]);
+    // The focus moves to the third note; the first stays selected.
+    await app.browser.execute(() => document.querySelectorAll(".noteHolder .noteContent")[2].focus());
+    await waitFor(app, async () => (await focused(app)) === "note 2", "the focus on the third note");
+    assert.deepEqual(await selectedTexts(app), ["N1"]);
+    const shade = dark ? "dark" : "light";
+    const file = `/tmp/vellix-shots/selected-and-focused-${shade}.png`;
+    await screenshot(app, file);
+    const { boxes, highlight } = await app.browser.execute(() => ({
+      boxes: [...document.querySelectorAll(".noteHolder .noteContent")].map((n) => n.getBoundingClientRect().toJSON()),
+      highlight: getComputedStyle(document.documentElement).getPropertyValue("--highlightColor"),
+    }));
+    const pixels = readPixels(file);
+    const accent = [1, 3, 5].map((at) => parseInt(highlight.trim().slice(at, at + 2), 16));
+    // Per note: inside it, away from its text (the bottom right); its right edge; 3 px in from its left edge.
+    const look = (box) => ({
+      inside: pixels.at(box.right - 20, box.bottom - 4),
+      rightEdge: pixels.at(box.right - 1, box.top + box.height / 2),
+      leftBand: pixels.at(box.left + 3, box.top + box.height / 2),
+    });
+    const [selected, plain, focusedNote] = boxes.map(look);
+    const near = (a, b) => colourDistance(a, b) <= 24;
+    const where = (what) => `${shade}: ${what}`;
+    // The selected note is filled with a tint; the focused one keeps the plain fill.
+    assert.ok(!near(selected.inside, plain.inside), where(`selected fill ${selected.inside} = plain ${plain.inside}`));
+    assert.ok(near(focusedNote.inside, plain.inside), where(`focused fill ${focusedNote.inside} differs`));
+    // The focused note has the highlight border; the selected one does not, but a highlight band.
+    assert.ok(near(focusedNote.rightEdge, accent), where(`focused edge ${focusedNote.rightEdge}`));
+    assert.ok(!near(selected.rightEdge, accent), where(`selected edge ${selected.rightEdge} looks focused`));
+    assert.ok(near(selected.leftBand, accent), where(`selected band ${selected.leftBand}`));
+    assert.ok(!near(focusedNote.leftBand, accent), where(`focused band ${focusedNote.leftBand} looks selected`));
+    await app.close({ remove: true });
+    apps.splice(apps.indexOf(app), 1);
+  }
+});
+
+test("the Selection button covers no note, at any scroll position and window width", async () => {
+  const app = await notesApp(40);
+  await ctrlClick(app, await note(app, 0));
+  await waitFor(app, () => selectionShown(app), "the Selection button");
+  const overlaps = () =>
+    app.browser.execute(() => {
+      const button = document.querySelector(".selectionButton").getBoundingClientRect();
+      const list = document.querySelector(".outerCollection").getBoundingClientRect();
+      const hits = [];
+      for (const note of document.querySelectorAll(".noteHolder .noteContent")) {
+        const box = note.getBoundingClientRect();
+        // Only the part of the note the list shows.
+        const top = Math.max(box.top, list.top);
+        const bottom = Math.min(box.bottom, list.bottom);
+        const apart =
+          bottom <= top || box.right <= button.left || box.left >= button.right || bottom <= button.top || top >= button.bottom;
+        if (!apart) hits.push(note.textContent);
+      }
+      const inWindow = button.left >= 0 && button.right <= innerWidth && button.top >= 0;
+      return { hits, inWindow };
+    });
+  try {
+    for (const [width, height] of [[800, 600], [620, 500], [480, 600]]) {
+      const size = await app.resize(width, height);
+      for (const share of [0, 0.5, 1]) {
+        await app.browser.execute((share) => {
+          const list = document.querySelector(".outerCollection");
+          list.scrollTop = share * (list.scrollHeight - list.clientHeight);
+        }, share);
+        await sleep(100);
+        assert.deepEqual(await overlaps(), { hits: [], inWindow: true }, `${size.join(" x ")}, scrolled ${share * 100}%`);
+      }
+    }
+  } finally {
+    await app.resize(800, 600);
+  }
+  await screenshot(app, "/tmp/vellix-shots/selection-button.png");
+});
 
 test("Ctrl+A selects every note, but inside an editable note its text; Ctrl+D and Escape clear", async () => {
   const app = await notesApp(3, { editModeId: 2 });
