@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { historyStep, isTextField } from './history-keys';
+import { historyStep } from './history-keys';
 
 const press = (
   key: string,
@@ -14,47 +14,15 @@ const press = (
 
 describe('historyStep', () => {
   it.each([
-    [press('ArrowLeft', { alt: true }), false, 'back'],
-    [press('ArrowRight', { alt: true }), false, 'forward'],
-    [press('ArrowLeft', {}), false, null],
-    [press('ArrowLeft', { alt: true, shift: true }), false, null],
-    [press('ArrowLeft', { alt: true, ctrl: true }), false, null],
-    [press('ArrowRight', { alt: true, meta: true }), false, null],
-    [press('ArrowUp', { alt: true }), false, null],
-    [press('Alt', { alt: true }), false, null],
-    // In a text field the key stays the field's.
-    [press('ArrowLeft', { alt: true }), true, null],
-    [press('ArrowRight', { alt: true }), true, null],
-  ])('%j (in a text field: %s) gives %s', (event, inTextField, step) => {
-    expect(historyStep(event, inTextField)).toBe(step);
-  });
-});
-
-describe('isTextField', () => {
-  const make = (html: string): Element => {
-    const holder = document.createElement('div');
-    holder.innerHTML = html;
-    document.body.append(holder);
-    return holder.querySelector('[data-probe]') as Element;
-  };
-
-  it.each([
-    ['<input data-probe>', true],
-    ['<input type="text" data-probe>', true],
-    ['<input type="search" data-probe>', true],
-    ['<textarea data-probe></textarea>', true],
-    ['<div contenteditable="true" data-probe></div>', true],
-    ['<div contenteditable="true"><b data-probe>x</b></div>', true],
-    ['<input type="checkbox" data-probe>', false],
-    ['<input type="range" data-probe>', false],
-    ['<button data-probe>x</button>', false],
-    ['<div contenteditable="false" data-probe></div>', false],
-    ['<div tabindex="0" data-probe></div>', false],
-  ])('%s: %s', (html, expected) => {
-    expect(isTextField(make(html))).toBe(expected);
-  });
-
-  it('is false without an element', () => {
-    expect(isTextField(null)).toBe(false);
+    [press('ArrowLeft', { alt: true }), 'back'],
+    [press('ArrowRight', { alt: true }), 'forward'],
+    [press('ArrowLeft', {}), null],
+    [press('ArrowLeft', { alt: true, shift: true }), null],
+    [press('ArrowLeft', { alt: true, ctrl: true }), null],
+    [press('ArrowRight', { alt: true, meta: true }), null],
+    [press('ArrowUp', { alt: true }), null],
+    [press('Alt', { alt: true }), null],
+  ])('%j gives %s', (event, step) => {
+    expect(historyStep(event)).toBe(step);
   });
 });

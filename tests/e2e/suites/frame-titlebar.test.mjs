@@ -171,14 +171,16 @@ describe("the bar", () => {
 });
 
 describe("the history keys", () => {
-  test("Alt+Left goes back and Alt+Right forward on every page; a focused text field keeps them", async () => {
+  test("Alt+Left goes back and Alt+Right forward on every page, a focused text field included", async () => {
     await goTo(app, "/");
     await goTo(app, "/settings");
     await goTo(app, "/quicknote");
     await eventually(() => hasFocus(app, "[contenteditable]"), Boolean, "the quick note box did not take the focus");
+    // The quick note box always holds the focus; the keys still walk the history from it.
     await app.browser.keys([Key.Alt, Key.ArrowLeft]);
-    await settle();
-    assert.equal(await currentPath(app), "/quicknote", "Alt+Left left a focused text field");
+    await eventually(() => currentPath(app), (p) => p === "/settings", "Alt+Left in the quick note box did not go back");
+    await app.browser.keys([Key.Alt, Key.ArrowRight]);
+    await eventually(() => currentPath(app), (p) => p === "/quicknote", "Alt+Right did not go forward");
 
     await app.browser.execute(() => document.activeElement.blur());
     for (const [key, path] of [
