@@ -5,12 +5,12 @@ import {
   getCollectionPositionals,
   getPositionedNotes,
   insertNote,
-  insertPositionedNote,
+  insertNoteAtEndOfPositional,
   removeNoteFromPositional,
+  storePositions,
   touchCollection,
-  updatePositionedNote,
 } from '../shared/data';
-import type { DateViewNote, PositionedNoteRow } from '../shared/data/rows';
+import type { DateViewNote, PositionedNoteRow, StoredPosition } from '../shared/data/rows';
 import {
   entryFromRow,
   isPositionedEntry,
@@ -265,10 +265,8 @@ export class CollectionSession {
     // A second Enter before the first append has answered must not add the note twice.
     this.#appending = true;
     try {
-      const { lastInsertId } = await insertNote(content, this.collection.id);
-      if (!isDateView(view)) {
-        await insertPositionedNote(view.id, lastInsertId, this.notes.length, 0);
-      }
+      if (isDateView(view)) await insertNote(content, this.collection.id);
+      else await insertNoteAtEndOfPositional(content, this.collection.id, view.id);
       await this.#loadNotes(view);
       await tick();
       this.#surface.scrollListToEnd();
@@ -344,18 +342,21 @@ export class CollectionSession {
 
   /**
    * Stored positions follow the list, so they run 0, 1, 2, … in display order: every positioned
-   * entry whose place changed takes its index, and a stored one writes it to its placement.
+   * entry whose place changed takes its index, and the stored ones among them write theirs to
+   * their placements, all in one command.
    */
   followPositions(): void {
     const positionalId = this.collectionView?.viewModeId;
     if (positionalId === undefined) return;
+    const moved: StoredPosition[] = [];
     this.notes.forEach((entry, index) => {
       if (!isPositionedEntry(entry) || entry.position === index) return;
       if (entry.id !== UNSAVED_ID) {
-        void updatePositionedNote(positionalId, entry.id, index, entry.indents ?? 0).catch(ignore);
+        moved.push({ noteId: entry.id, position: index, indents: entry.indents ?? 0 });
       }
       entry.position = index;
     });
+    if (moved.length > 0) void storePositions(positionalId, moved).catch(ignore);
   }
 
   /** Deletes a stored note (in a positional view its placement first), then drops its entry. */

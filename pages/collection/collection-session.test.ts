@@ -28,12 +28,8 @@ const POSITIONED = 'SELECT *, 1 as isPositioned FROM notes INNER JOIN positioned
 const TOUCH =
   "UPDATE collections SET last_open = (datetime(CURRENT_TIMESTAMP, 'localtime')) WHERE id = $1";
 const INSERT_NOTE = 'INSERT INTO notes (content, collection_id) VALUES ($1, $2)';
-const PLACE_NOTE =
-  'INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ($1, $2, $3, $4)';
 const UNPLACE_NOTE = 'DELETE FROM positioned_notes WHERE positional_id = $1 AND note_id = $2';
 const DELETE_NOTE = 'DELETE FROM notes WHERE id = $1';
-const MOVE_PLACEMENT =
-  'UPDATE positioned_notes SET position = $1, indents = $2 WHERE positional_id = $3 AND note_id = $4';
 
 const trip = { id: 4, name: 'Trip' };
 
@@ -263,14 +259,16 @@ describe('appendNote', () => {
     expect(surface.clearAppendInput).not.toHaveBeenCalled();
   });
 
-  it('in a positional view places the new note after the listed ones, reloads, then clears', async () => {
+  it('in a positional view stores the note with its placement in one batch, reloads, then clears', async () => {
     const session = await started(storedViews(1));
     db.reset();
     answerFromTables();
     await session.appendNote('<b>new</b>');
-    expect(db.statements().slice(0, 2)).toEqual([
-      [INSERT_NOTE, ['<b>new</b>', 4]],
-      [PLACE_NOTE, [7, 101, 2, 0]],
+    // The placement names the note the batch's first statement inserts; its position is found
+    // by the statement itself (after the positional's last).
+    expect(db.sent.slice(0, 2).map(({ kind, values }) => [kind, values])).toEqual([
+      ['batch', ['<b>new</b>', 4]],
+      ['batch', [7, { insertIdOf: 0 }]],
     ]);
     expect(sentQueries()[2]).toMatch(/^SELECT \*, 1 as isPositioned/);
     expect(surface.scrollListToEnd).toHaveBeenCalledOnce();
@@ -378,7 +376,7 @@ describe('focus and moves', () => {
 });
 
 describe('followPositions', () => {
-  it('gives moved outline entries their index and stores it for stored notes only', async () => {
+  it('gives moved outline entries their index and stores those of stored notes in one command', async () => {
     const session = await started(storedViews(2));
     session.forceFocusChange(0, FocusMove.Enter, false);
     db.reset();
@@ -391,11 +389,11 @@ describe('followPositions', () => {
       [20, 2],
     ]);
     // The new entry below 20 pushed 21 down; then 20 went to the end. The unsaved entry took
-    // its places (1, then 0) without a write.
-    expect(db.statements()).toEqual([
-      [MOVE_PLACEMENT, [2, 1, 7, 21]],
-      [MOVE_PLACEMENT, [1, 1, 7, 21]],
-      [MOVE_PLACEMENT, [2, 0, 7, 20]],
+    // its places (1, then 0) without a write. Each change is one command: [note, position,
+    // indents] of every stored note that moved.
+    expect(db.sent.map(({ kind, values }) => [kind, values])).toEqual([
+      ['execute', [7, '[[21,2,1]]']],
+      ['execute', [7, '[[21,1,1],[20,2,0]]']],
     ]);
   });
 

@@ -26,10 +26,13 @@ export {
   insertPositional,
   renamePositional,
   deletePositional,
+  countPositionedNotes,
   getPositionedNotes,
   insertPositionedNote,
   appendNoteToPositional,
+  insertNoteAtEndOfPositional,
   updatePositionedNote,
+  storePositions,
   removeNoteFromPositional,
 } from './positionals';
 export { exportCollection, importCollection } from './exchange';

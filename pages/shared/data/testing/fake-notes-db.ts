@@ -1,32 +1,23 @@
 // A stand-in for the note database in unit tests: records each statement with its values, in the
 // order sent, and answers through a replaceable responder.
 import type { JsonValue } from '../../bridge/wire';
-import type { QueryResult } from '../../storage/sql-database';
-import { STATEMENT_SEPARATOR } from '../statement-batches';
+import type { BatchStatement, BatchValue, QueryResult } from '../../storage/sql-database';
+
+export type SentValue = JsonValue | BatchValue;
 
 export interface SentStatement {
-  kind: 'execute' | 'select';
+  /** A batch's statements are recorded one by one, each of kind "batch". */
+  kind: 'execute' | 'select' | 'batch';
   query: string;
-  values: JsonValue[];
+  values: SentValue[];
 }
 
 export type Responder = (statement: SentStatement) => unknown;
 
-/**
- * Answers an execute with one affected row per statement and the next id, a select of inserts
- * "RETURNING id" with the next id for each insert, and any other select with no rows.
- */
+/** Answers an execute (and each statement of a batch) with one affected row and the next id, and a select with no rows. */
 function defaultResponder(): Responder {
   let lastId = 100;
-  return ({ kind, query }) => {
-    const statements = query.split(STATEMENT_SEPARATOR).length;
-    if (kind === 'execute') {
-      lastId += statements;
-      return { rowsAffected: statements, lastInsertId: lastId };
-    }
-    if (!query.endsWith(' RETURNING id')) return [];
-    return Array.from({ length: statements }, () => ({ id: ++lastId }));
-  };
+  return ({ kind }) => (kind === 'select' ? [] : { rowsAffected: 1, lastInsertId: ++lastId });
 }
 
 export class FakeNotesDb {
@@ -40,7 +31,7 @@ export class FakeNotesDb {
   }
 
   /** The statements sent so far as [query, values] pairs. */
-  statements(): [string, JsonValue[]][] {
+  statements(): [string, SentValue[]][] {
     return this.sent.map(({ query, values }) => [query, values]);
   }
 
@@ -50,6 +41,15 @@ export class FakeNotesDb {
 
   select<T>(query: string, values: JsonValue[] = []): Promise<T> {
     return this.#answer({ kind: 'select', query, values });
+  }
+
+  /** Answers each statement in turn; the first that fails fails the batch. */
+  async batch(statements: readonly BatchStatement[]): Promise<QueryResult[]> {
+    const results: QueryResult[] = [];
+    for (const { query, values } of statements) {
+      results.push(await this.#answer<QueryResult>({ kind: 'batch', query, values }));
+    }
+    return results;
   }
 
   async #answer<T>(statement: SentStatement): Promise<T> {
