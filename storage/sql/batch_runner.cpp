@@ -31,8 +31,30 @@ class CommitRefusal {
 
 struct Ran {
   ExecuteResult result;
-  bool inserted;  // the statement changed the last insert id
+  bool inserted;
 };
+
+// Runs one statement as execute does and tells whether it inserted a row. The connection's last
+// insert id is cleared first (a new row may well get the id an earlier insert into another table
+// got) and put back when the statement inserted nothing, so the answer is execute's.
+Ran run_statement(sqlite::Connection& connection, const std::string& query,
+                  const nlohmann::json::array_t& values) {
+  const auto previous = connection.last_insert_rowid();
+  connection.set_last_insert_rowid(0);
+  ExecuteResult result;
+  try {
+    result = execute_query(connection, query, values);
+  } catch (...) {
+    connection.set_last_insert_rowid(previous);
+    throw;
+  }
+  const bool inserted = result.last_insert_id != 0;
+  if (!inserted) {
+    connection.set_last_insert_rowid(previous);
+    result.last_insert_id = previous;
+  }
+  return {result, inserted};
+}
 
 nlohmann::json::array_t resolve(const BatchStatement& statement, std::size_t index,
                                 const std::vector<Ran>& ran) {
@@ -65,10 +87,8 @@ std::vector<ExecuteResult> run_batch(sqlite::Connection& connection,
     CommitRefusal refusal(connection);
     for (std::size_t index = 0; index < statements.size(); ++index) {
       const auto values = resolve(statements[index], index, ran);
-      const auto id_before = connection.last_insert_rowid();
       try {
-        const auto result = execute_query(connection, statements[index].query, values);
-        ran.push_back({result, result.last_insert_id != id_before});
+        ran.push_back(run_statement(connection, statements[index].query, values));
       } catch (const sqlite::Error&) {
         if (connection.commit_refused()) throw CommandError(kBatchTransactionEnded);
         throw;

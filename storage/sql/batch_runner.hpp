@@ -17,7 +17,7 @@ inline constexpr const char* kBatchTransactionEnded =
 // result per statement, as execute answers it.
 //
 // An insert id reference takes the last insert id of the statement it names, which must have
-// inserted a row (changed the connection's last insert id). At the first failure (a statement's
+// inserted a row (a row with id 0 counts as none). At the first failure (a statement's
 // error, a reference to a statement that inserted nothing, a statement that tried to commit or
 // roll back) everything is rolled back and the failure is thrown: sqlite::Error with SQLite's
 // text for a statement's own error, CommandError otherwise.

@@ -100,6 +100,10 @@ std::int64_t Connection::last_insert_rowid() const noexcept {
   return sqlite3_last_insert_rowid(db_);
 }
 
+void Connection::set_last_insert_rowid(std::int64_t rowid) noexcept {
+  sqlite3_set_last_insert_rowid(db_, rowid);
+}
+
 bool Connection::in_transaction() const noexcept {
   return sqlite3_get_autocommit(db_) == 0;
 }

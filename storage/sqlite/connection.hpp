@@ -91,6 +91,7 @@ class Connection {
   // Rows changed since the connection opened, cascades and triggers included.
   std::int64_t total_changes() const noexcept;
   std::int64_t last_insert_rowid() const noexcept;
+  void set_last_insert_rowid(std::int64_t rowid) noexcept;
   bool in_transaction() const noexcept;
   std::size_t cached_statements() const noexcept { return cache_.size(); }
 

@@ -396,6 +396,22 @@ TEST_F(SqlBridgeTest, BatchStoresEveryStatementTogetherAndAnswersEach) {
   EXPECT_EQ(value_of(batch(json::array())), json::array());
 }
 
+TEST_F(SqlBridgeTest, AnInsertIdReferenceFindsARowThatGotTheSameIdAsAnEarlierInsertElsewhere) {
+  ASSERT_TRUE(load().ok);
+  // Note 1 and 2: the connection's last insert id is 2, the id the next collection gets too.
+  ASSERT_TRUE(execute("INSERT INTO notes (content, collection_id) VALUES ('a', 1), ('b', 1)").ok);
+  const auto answer = batch(json::array({
+      {{"query", "UPDATE collections SET favorite = 1"}, {"values", json::array()}},
+      {{"query", "INSERT INTO collections (name) VALUES ('Two')"}, {"values", json::array()}},
+      {{"query", "INSERT INTO notes (content, collection_id) VALUES ('c', $1)"},
+       {"values", {{{"insertIdOf", 1}}}}},
+  }));
+  EXPECT_EQ(value_of(answer), json::parse("[[1,2],[1,2],[1,3]]"))
+      << "a statement that inserts nothing answers the last insert id before it, as execute does";
+  EXPECT_EQ(rows("SELECT content FROM notes WHERE collection_id = 2"),
+            json::parse(R"([{"content":"c"}])"));
+}
+
 TEST_F(SqlBridgeTest, AFailedBatchLeavesNothingBehind) {
   ASSERT_TRUE(load().ok);
   const auto insert_note = [](const char* content, json collection = 1) {
