@@ -184,12 +184,13 @@ async function runImport(home) {
     timeout: 120000,
     interval: 100,
   });
-  const whole = await app.browser.execute(() => window.__crashImport);
+  const first = await app.browser.execute(() => window.__crashImport);
   await app.close();
-  if (whole.failure) throw new Error(`the timing import failed: ${whole.failure}`);
+  if (first.failure) throw new Error(`the timing import failed: ${first.failure}`);
   app.sql("PRAGMA foreign_keys = ON; DELETE FROM collections WHERE name = 'Imported'");
-  const span = whole.took * 1.3;
-  console.log(`one import takes ${whole.took.toFixed(0)} ms; kills land 0 to ${span.toFixed(0)} ms into it`);
+  // Kills land anywhere from the start to a little past the quickest import seen so far.
+  let span = first.took * 1.2;
+  console.log(`the first import took ${first.took.toFixed(0)} ms`);
 
   for (let round = 1; round <= rounds; round++) {
     const name = `Crash import r${round}`;
@@ -203,13 +204,14 @@ async function runImport(home) {
 
     const problems = commonProblems(app);
     const contents = importedContents(app, name);
-    if (contents !== null && JSON.stringify(contents) !== JSON.stringify(IMPORTED)) {
-      problems.push(`a partial import is stored: ${JSON.stringify(contents)}`);
-    }
+    const whole = contents !== null && JSON.stringify(contents) === JSON.stringify(IMPORTED);
+    if (contents !== null && !whole) problems.push(`a partial import is stored: ${JSON.stringify(contents)}`);
     if (state.took !== null && contents === null) problems.push("an import the page saw done is missing");
     // Each round starts from a database without imports, so start-up stays as quick.
     app.sql(`PRAGMA foreign_keys = ON; DELETE FROM collections WHERE name = '${name}'`);
-    const line = contents === null ? "absent" : `whole (${state.took === null ? "not yet answered" : "answered"})`;
+    if (state.took !== null) span = Math.min(span, state.took * 1.2);
+    const answered = state.took === null ? "not yet answered" : "answered";
+    const line = `${contents === null ? "absent" : whole ? "whole" : "partial"} (${answered})`;
     failures += report("import", round, line, problems);
   }
   return failures;
