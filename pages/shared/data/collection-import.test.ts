@@ -96,6 +96,8 @@ describe('importCollection', () => {
     const record = fixture();
     record.positionedNotes = [
       { positional_id: 3, note_id: 7, position: 40, indents: 1 },
+      // Left out (no such note), it leaves no gap.
+      { positional_id: 3, note_id: 99, position: 20, indents: 0 },
       { positional_id: 3, note_id: 8, position: 5, indents: 0 },
       { positional_id: 5, note_id: 8, position: 2, indents: 0 },
       { positional_id: 5, note_id: 7, position: 2, indents: 1 },

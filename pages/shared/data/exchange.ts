@@ -76,17 +76,23 @@ function importStatements(record: ExportRecord): BatchStatement[] {
     return insertIdOf(statements.length - 1);
   };
   const noteIds = new Map<number, InsertIdOf>();
-  for (const note of record.notes)
+  for (const note of record.notes) {
     noteIds.set(note.id, add(INSERT_NOTE, [note.content, collection]));
+  }
   const positionalIds = new Map<number, InsertIdOf>();
   for (const positional of record.positionals) {
     positionalIds.set(positional.id, add(INSERT_POSITIONAL, [positional.name, collection]));
   }
-  for (const placement of rankedPlacements(record.positionedNotes)) {
-    const positionalId = positionalIds.get(placement.positional_id);
-    const noteId = noteIds.get(placement.note_id);
-    if (positionalId === undefined || noteId === undefined) continue;
-    add(INSERT_POSITIONED_NOTE, [positionalId, noteId, placement.position, placement.indents]);
+  const placed = record.positionedNotes.filter(
+    (placement) => positionalIds.has(placement.positional_id) && noteIds.has(placement.note_id),
+  );
+  for (const placement of rankedPlacements(placed)) {
+    add(INSERT_POSITIONED_NOTE, [
+      positionalIds.get(placement.positional_id)!,
+      noteIds.get(placement.note_id)!,
+      placement.position,
+      placement.indents,
+    ]);
   }
   return statements;
 }
