@@ -459,17 +459,15 @@ test("a note copied into a positional that lost a note elsewhere lands last, at 
   for (const note of [n1, n2, n3]) await ok("appendNoteToPositional", p, note);
   // Deleted from a date view: its placement goes, the others keep 1 and 2.
   await ok("deleteNote", n1);
-  // Two copies sent at once do not tie either.
+  // Two copies sent at once (reaching the page in either order) do not tie either.
   await Promise.all([ok("appendNoteToPositional", p, n4), ok("appendNoteToPositional", p, n5)]);
-  assert.deepEqual(
-    app.sql(`SELECT note_id, position FROM positioned_notes WHERE positional_id = ${p} ORDER BY position`),
-    [
-      { note_id: n2, position: 1 },
-      { note_id: n3, position: 2 },
-      { note_id: n4, position: 3 },
-      { note_id: n5, position: 4 },
-    ],
-  );
+  const placed = app.sql(`SELECT note_id, position FROM positioned_notes WHERE positional_id = ${p} ORDER BY position`);
+  assert.deepEqual(placed.slice(0, 2), [
+    { note_id: n2, position: 1 },
+    { note_id: n3, position: 2 },
+  ]);
+  assert.deepEqual(placed.slice(2).map((row) => row.position), [3, 4]);
+  assert.deepEqual(placed.slice(2).map((row) => row.note_id).sort((a, b) => a - b), [n4, n5]);
 });
 
 test("storePositions stores a renumbering of every moved note at once", async () => {
