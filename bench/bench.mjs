@@ -2,26 +2,36 @@
 // Runs every benchmark, alternating Vellix and its baseline in each round, and prints the table
 // of ratios (median of Vellix / median of the baseline). See "Benchmarks" in README.md.
 //
-//   node bench/bench.mjs [rounds=5] [--open]
+//   node bench/bench.mjs [rounds=5] [--open | --drag]
 //
-// --open measures only the collection opening (with its static baseline) and peak memory.
+// --open measures only the collection opening (with its static baseline) and peak memory;
+// --drag only the drag in a 10,000-note outline (with its SQLite baseline).
 import { execFileSync } from "node:child_process";
 import { copyFileSync, mkdtempSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 import { startDriven } from "./lib/driven-program.mjs";
-import { NOTE_COUNT, importRecord, importSql, noteContent, seedSql } from "./lib/workloads.mjs";
+import {
+  BENCH_POSITIONAL,
+  NOTE_COUNT,
+  importRecord,
+  importSql,
+  noteContent,
+  seedSql,
+} from "./lib/workloads.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, "..");
 const vellix = resolve(process.env.VELLIX_BINARY ?? join(repo, "build", "vellix"));
 const bareWebView = join(repo, "build-bench", "bare_webview");
 const plainSelect = join(repo, "build-bench", "plain_sqlite_select");
+const plainRenumber = join(repo, "build-bench", "plain_sqlite_renumber");
 const flags = process.argv.slice(2).filter((arg) => arg.startsWith("--"));
 const positional = process.argv.slice(2).filter((arg) => !arg.startsWith("--"));
 const rounds = Number(positional[0] ?? 5);
 const openOnly = flags.includes("--open");
+const dragOnly = flags.includes("--drag");
 const ROUND_TRIPS = 2000;
 const BENCH_COLLECTION = 2;
 
@@ -56,9 +66,11 @@ async function prepare() {
   execFileSync("sqlite3", [notesDb, "PRAGMA wal_checkpoint(TRUNCATE);"]);
   copyFileSync(notesDb, freshDb);
   execFileSync("sqlite3", [notesDb], { input: seedSql(BENCH_COLLECTION) });
-  const bare = await startBare();
-  await bare.timeUntil(blankShown);
-  await bare.close();
+  if (!dragOnly) {
+    const bare = await startBare();
+    await bare.timeUntil(blankShown);
+    await bare.close();
+  }
   writeFileSync(join(work, "import.sql"), "PRAGMA foreign_keys = ON;\n" + importSql());
 }
 
@@ -70,9 +82,15 @@ async function vellixRound(round) {
   const app = await startVellix();
   record("startup.vellix", await app.timeUntil(homeShown));
   await waitForHooks(app);
+  if (dragOnly) {
+    await dragToBottom(app);
+    await app.close();
+    return;
+  }
   if (!openOnly) await bridgeAndSelect(app);
   await openAndStatic(app);
   if (!openOnly && round <= Math.min(rounds, 3)) await importAll(app);
+  if (!openOnly) await dragToBottom(app);
   await app.close();
 }
 
@@ -142,7 +160,65 @@ async function importAll(app) {
   }, importRecord(version)));
 }
 
+// The drag: the outline of all 10,000 notes is shown, then its top note is dropped on its bottom
+// one; timed from the drop until the moved note is drawn last and the new order is stored (a
+// read sent after the drawing is answered after the store, as commands run in order). The
+// collection's stored view is put back to the first date order for the next opening.
+async function dragToBottom(app) {
+  // Each step is a script of its own, given up to 55 s (a request to the driver is retried after
+  // 60 s): opening a 10,000-note outline and dragging in it each take a good part of that.
+  await app.browser.setTimeout({ script: 55000 });
+  await inPage(app, async (id, positional, count, done) => {
+    const { settings, state } = window.__vellixTestHooks;
+    await settings.setCollectionView({ id, name: "Bench", editModeId: 3, viewCategoryId: 3, viewModeId: positional, themeId: 1 });
+    state.navigate("/");
+    await new Promise((r) => setTimeout(r, 300));
+    state.openCollection({ id, name: "Bench" });
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    while (document.querySelectorAll(".noteHolder").length !== count) await frame();
+    await frame();
+    done();
+  }, BENCH_COLLECTION, BENCH_POSITIONAL, NOTE_COUNT);
+
+  record("drag.vellix", await inPage(app, async (positional, count, done) => {
+    const { notesDb } = window.__vellixTestHooks.data;
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    const holders = () => document.querySelectorAll(".noteHolder .noteContent");
+    const [top] = await notesDb.select(
+      "SELECT note_id FROM positioned_notes WHERE positional_id = $1 AND position = 0",
+      [positional],
+    );
+    const shown = holders();
+    const moving = shown[0];
+    const start = performance.now();
+    const dropped = new DataTransfer();
+    dropped.setData("text/plain", "0");
+    shown[count - 1].dispatchEvent(new DragEvent("drop", { dataTransfer: dropped, bubbles: true, cancelable: true }));
+    while (holders()[count - 1] !== moving) await frame();
+    await frame();
+    const [stored] = await notesDb.select(
+      "SELECT position FROM positioned_notes WHERE positional_id = $1 AND note_id = $2",
+      [positional, top.note_id],
+    );
+    const time = performance.now() - start;
+    if (stored.position !== count - 1) throw new Error(`the moved note is stored at ${stored.position}`);
+    done(time);
+  }, BENCH_POSITIONAL, NOTE_COUNT));
+
+  await inPage(app, async (id, done) => {
+    const { settings, state } = window.__vellixTestHooks;
+    // The record a first opening stores, which the opening row starts from.
+    await settings.setCollectionView({ id, name: "Bench", editModeId: 1, viewCategoryId: 1, viewModeId: 1, themeId: 1 });
+    state.navigate("/");
+    done();
+  }, BENCH_COLLECTION);
+}
+
 async function baselineRound(round) {
+  if (dragOnly) {
+    record("drag.sqlite", plainDrag());
+    return;
+  }
   const bare = await startBare();
   if (openOnly) {
     record("memory.bare", bare.peakMemoryMiB());
@@ -200,6 +276,8 @@ async function baselineRound(round) {
   if (plain.rows !== NOTE_COUNT) throw new Error(`plain select read ${plain.rows} rows`);
   record("select.sqlite", plain.median_ms);
 
+  record("drag.sqlite", plainDrag());
+
   if (round <= Math.min(rounds, 3)) {
     const scratch = join(work, "scratch.db");
     rmSync(scratch, { force: true });
@@ -210,6 +288,14 @@ async function baselineRound(round) {
     execFileSync("sqlite3", [scratch, `.read ${join(work, "import.sql")}`]);
     record("import.sqlite", performance.now() - start);
   }
+}
+
+/** The same move of the top note to the bottom, stored by plain SQLite from C++ on the same
+ * notes.db (Vellix is not running meanwhile); the median of 5 moves. */
+function plainDrag() {
+  const plain = JSON.parse(execFileSync(plainRenumber, [notesDb, String(BENCH_POSITIONAL), "5"], { encoding: "utf8" }));
+  if (plain.rows !== NOTE_COUNT) throw new Error(`plain renumbering moved ${plain.rows} rows`);
+  return plain.median_ms;
 }
 
 const median = (values) => {
@@ -238,6 +324,7 @@ const rows = [
   ["getCollectionNotes, 10,000 notes, answer in the page", "select.vellix", "select.sqlite", "same SELECT in plain SQLite from C++", 4, "ms"],
   ["open the collection: navigation → last note drawn", "open.vellix", "open.static", "same contents as static HTML, same web view", 2, "ms"],
   ["import 10,000 notes, 3 positionals (10,000 placements)", "import.vellix", "import.sqlite", "same inserts via sqlite3, one per transaction", 1.5, "ms"],
+  ["drag: top note of a 10,000-note outline to the bottom → drawn and stored", "drag.vellix", "drag.sqlite", "same renumbering in plain SQLite from C++, one transaction", null, "ms"],
   ["peak memory, all processes, collection open", "memory.vellix", "memory.bare", "bare web view (blank page)", null, "MiB"],
 ];
 const format = (v) => (v >= 100 ? v.toFixed(0) : v.toFixed(1));

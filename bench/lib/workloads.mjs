@@ -2,6 +2,8 @@
 // notes as an exchange record for the import, and as SQL statements for the sqlite3 baseline.
 export const NOTE_COUNT = 10000;
 export const POSITIONAL_COUNT = 3;
+/** The positional of the seeded collection that holds all its notes, for the drag. */
+export const BENCH_POSITIONAL = 1;
 
 /** The i-th note's markup: a sentence or two with some inline formatting, like real notes. */
 export function noteContent(i) {
@@ -17,14 +19,19 @@ const date = (i) => {
   return d.toISOString().slice(0, 19).replace("T", " ");
 };
 
-/** One multi-row INSERT seeding collection `collectionId` with the notes (for setting up). */
+/** One multi-row INSERT seeding collection `collectionId` with the notes (for setting up), and a
+ * positional BENCH_POSITIONAL holding every note at the top level, in date order. */
 export function seedSql(collectionId) {
   const rows = [];
   for (let i = 0; i < NOTE_COUNT; i++) {
     rows.push(`(${quote(noteContent(i))}, ${quote(date(i))}, ${quote(date(i))}, ${collectionId})`);
   }
   return `BEGIN; INSERT INTO collections (id, name) VALUES (${collectionId}, 'Bench');
-INSERT INTO notes (content, created_at, updated_at, collection_id) VALUES ${rows.join(",\n")}; COMMIT;`;
+INSERT INTO notes (content, created_at, updated_at, collection_id) VALUES ${rows.join(",\n")};
+INSERT INTO positionals (id, name, collection_id) VALUES (${BENCH_POSITIONAL}, 'Bench outline', ${collectionId});
+INSERT INTO positioned_notes (positional_id, note_id, position, indents)
+  SELECT ${BENCH_POSITIONAL}, id, ROW_NUMBER() OVER (ORDER BY created_at, id) - 1, 0 FROM notes WHERE collection_id = ${collectionId};
+COMMIT;`;
 }
 
 /** The exchange record of a 10,000-note collection with 3 positionals; each note is placed in

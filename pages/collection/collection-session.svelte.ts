@@ -7,12 +7,12 @@ import {
   getCollectionPositionals,
   getPositionedNotes,
   insertNote,
-  insertPositionedNote,
+  insertNoteAtEndOfPositional,
   removeNoteFromPositional,
+  storePositions,
   touchCollection,
-  updatePositionedNote,
 } from '../shared/data';
-import type { DateViewNote, PositionedNoteRow } from '../shared/data/rows';
+import type { DateViewNote, PositionedNoteRow, StoredPosition } from '../shared/data/rows';
 import { isBlankMarkup } from '../shared/note/blank-markup';
 import {
   entryFromRow,
@@ -299,21 +299,11 @@ export class CollectionSession {
   async #append(content: string): Promise<void> {
     const view = this.viewMode;
     if (!view) throw new Error('The collection is not shown yet.');
-    const { lastInsertId } = await insertNote(content, this.collection.id);
-    if (!isDateView(view)) await this.#place(view.id, lastInsertId);
+    // In an outline the note and its placement are stored together or not at all.
+    if (isDateView(view)) await insertNote(content, this.collection.id);
+    else await insertNoteAtEndOfPositional(content, this.collection.id, view.id);
     // The note is stored now: what follows only shows it, and a failure there is not reported.
     await this.#showAppended(view).catch(ignore);
-  }
-
-  /** Places an appended note at the end of the outline, or takes it back out of the database. */
-  async #place(positionalId: number, noteId: number): Promise<void> {
-    try {
-      await insertPositionedNote(positionalId, noteId, this.notes.length, 0);
-    } catch (failure) {
-      // Unplaced it would be missing from the outline it was typed into; it goes back to the input.
-      await deleteNote(noteId).catch(ignore);
-      throw failure;
-    }
   }
 
   async #showAppended(view: ViewOption): Promise<void> {
@@ -388,18 +378,21 @@ export class CollectionSession {
 
   /**
    * Stored positions follow the list, so they run 0, 1, 2, … in display order: every positioned
-   * entry whose place changed takes its index, and a stored one writes it to its placement.
+   * entry whose place changed takes its index, and the stored ones among them write theirs to
+   * their placements, all in one command.
    */
   followPositions(): void {
     const positionalId = this.collectionView?.viewModeId;
     if (positionalId === undefined) return;
+    const moved: StoredPosition[] = [];
     this.notes.forEach((entry, index) => {
       if (!isPositionedEntry(entry) || entry.position === index) return;
       if (entry.id !== UNSAVED_ID) {
-        void updatePositionedNote(positionalId, entry.id, index, entry.indents ?? 0).catch(ignore);
+        moved.push({ noteId: entry.id, position: index, indents: entry.indents ?? 0 });
       }
       entry.position = index;
     });
+    if (moved.length > 0) void storePositions(positionalId, moved).catch(ignore);
   }
 
   /** Deletes a stored note (in a positional view its placement first), then drops its entry. */

@@ -28,12 +28,8 @@ const POSITIONED = 'SELECT *, 1 as isPositioned FROM notes INNER JOIN positioned
 const TOUCH =
   "UPDATE collections SET last_open = (datetime(CURRENT_TIMESTAMP, 'localtime')) WHERE id = $1";
 const INSERT_NOTE = 'INSERT INTO notes (content, collection_id) VALUES ($1, $2)';
-const PLACE_NOTE =
-  'INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ($1, $2, $3, $4)';
 const UNPLACE_NOTE = 'DELETE FROM positioned_notes WHERE positional_id = $1 AND note_id = $2';
 const DELETE_NOTE = 'DELETE FROM notes WHERE id = $1';
-const MOVE_PLACEMENT =
-  'UPDATE positioned_notes SET position = $1, indents = $2 WHERE positional_id = $3 AND note_id = $4';
 
 const trip = { id: 4, name: 'Trip' };
 const COLLECTION = 'SELECT * FROM collections WHERE id = $1';
@@ -305,14 +301,16 @@ describe('appendNote', () => {
     expect(db.sent).toEqual([]);
   });
 
-  it('in a positional view places the new note after the listed ones, reloads, then scrolls', async () => {
+  it('in a positional view stores the note with its placement in one batch, reloads, then scrolls', async () => {
     const session = await started(storedViews(1));
     db.reset();
     answerFromTables();
     await session.appendNote('<b>new</b>');
-    expect(db.statements().slice(0, 2)).toEqual([
-      [INSERT_NOTE, ['<b>new</b>', 4]],
-      [PLACE_NOTE, [7, 101, 2, 0]],
+    // The placement names the note the batch's first statement inserts; its position is found
+    // by the statement itself (after the positional's last).
+    expect(db.sent.slice(0, 2).map(({ kind, values }) => [kind, values])).toEqual([
+      ['batch', ['<b>new</b>', 4]],
+      ['batch', [7, { insertIdOf: 0 }]],
     ]);
     expect(sentQueries()[2]).toMatch(/^SELECT \*, 1 as isPositioned/);
     expect(surface.scrollListToEnd).toHaveBeenCalledOnce();
@@ -352,18 +350,20 @@ describe('appendNote', () => {
     expect(surface.scrollListToEnd).not.toHaveBeenCalled();
   });
 
-  it('fails when the placement fails, and takes the unplaced note out of the database', async () => {
+  it('fails when the note and its placement cannot be stored together, so the text comes back', async () => {
     const session = await started(storedViews(1));
     db.reset();
     answerFromTables();
     const respond = db.respond;
     db.respond = (statement) =>
-      statement.query === PLACE_NOTE ? Promise.reject('disk I/O error') : respond(statement);
+      statement.kind === 'batch' && statement.values[1]?.constructor === Object
+        ? Promise.reject('disk I/O error')
+        : respond(statement);
     await expect(session.appendNote('unplaced')).rejects.toBe('disk I/O error');
-    expect(db.statements()).toEqual([
-      [INSERT_NOTE, ['unplaced', 4]],
-      [PLACE_NOTE, [7, 101, 2, 0]],
-      [DELETE_NOTE, [101]],
+    // One batch: the host stores both statements or neither, so nothing is left to take back.
+    expect(db.sent.map(({ kind, values }) => [kind, values])).toEqual([
+      ['batch', ['unplaced', 4]],
+      ['batch', [7, { insertIdOf: 0 }]],
     ]);
   });
 
@@ -375,18 +375,17 @@ describe('appendNote', () => {
     await expect(session.appendNote('stored')).resolves.toBeUndefined();
   });
 
-  it('appends asked for while one is under way follow it, each placed after the one before', async () => {
+  it('appends asked for while one is under way follow it, each stored after the one before', async () => {
     const session = await started(storedViews(1));
     db.reset();
     let placed = 2;
-    let lastId = 100;
     let answerFirstInsert: (() => void) | null = null;
-    db.respond = ({ kind, query }: SentStatement) => {
-      const answer = { rowsAffected: 1, lastInsertId: query === INSERT_NOTE ? ++lastId : 0 };
-      if (query === INSERT_NOTE && lastId === 101) {
+    db.respond = ({ kind, query, values }: SentStatement) => {
+      const answer = { rowsAffected: 1, lastInsertId: 100 + placed };
+      if (kind === 'batch' && values[0] === 'first' && !answerFirstInsert) {
         return new Promise((resolve) => (answerFirstInsert = () => resolve(answer)));
       }
-      if (kind === 'execute') return answer;
+      if (kind !== 'select') return answer;
       if (query.startsWith(POSITIONED)) {
         return Array.from({ length: ++placed }, (_, position) => ({
           ...positionalRows[0]!,
@@ -400,15 +399,15 @@ describe('appendNote', () => {
     const first = session.appendNote('first');
     const second = session.appendNote('second');
     await vi.waitFor(() => expect(answerFirstInsert).not.toBeNull());
+    // The second append waits for the first: nothing of it is sent yet.
+    expect(db.sent.some(({ values }) => values[0] === 'second')).toBe(false);
     answerFirstInsert!();
     await Promise.all([first, second]);
-    expect(
-      db.statements().filter(([query]) => query === INSERT_NOTE || query === PLACE_NOTE),
-    ).toEqual([
-      [INSERT_NOTE, ['first', 4]],
-      [PLACE_NOTE, [7, 101, 2, 0]],
-      [INSERT_NOTE, ['second', 4]],
-      [PLACE_NOTE, [7, 102, 3, 0]],
+    expect(db.sent.filter(({ kind }) => kind === 'batch').map(({ values }) => values)).toEqual([
+      ['first', 4],
+      [7, { insertIdOf: 0 }],
+      ['second', 4],
+      [7, { insertIdOf: 0 }],
     ]);
   });
 });
@@ -474,7 +473,7 @@ describe('focus and moves', () => {
 });
 
 describe('followPositions', () => {
-  it('gives moved outline entries their index and stores it for stored notes only', async () => {
+  it('gives moved outline entries their index and stores those of stored notes in one command', async () => {
     const session = await started(storedViews(2));
     session.forceFocusChange(0, FocusMove.Enter, false);
     db.reset();
@@ -487,11 +486,11 @@ describe('followPositions', () => {
       [20, 2],
     ]);
     // The new entry below 20 pushed 21 down; then 20 went to the end. The unsaved entry took
-    // its places (1, then 0) without a write.
-    expect(db.statements()).toEqual([
-      [MOVE_PLACEMENT, [2, 1, 7, 21]],
-      [MOVE_PLACEMENT, [1, 1, 7, 21]],
-      [MOVE_PLACEMENT, [2, 0, 7, 20]],
+    // its places (1, then 0) without a write. Each change is one command: [note, position,
+    // indents] of every stored note that moved.
+    expect(db.sent.map(({ kind, values }) => [kind, values])).toEqual([
+      ['execute', [7, '[[21,2,1]]']],
+      ['execute', [7, '[[21,1,1],[20,2,0]]']],
     ]);
   });
 

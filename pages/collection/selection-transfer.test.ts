@@ -11,9 +11,6 @@ vi.mock('../shared/data/notes-db', async () => {
 });
 
 const db = notesDb as unknown as FakeNotesDb;
-const COUNT = 'SELECT COUNT(*) FROM positioned_notes WHERE positional_id = $1';
-const APPEND =
-  'INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ($1, $2, $3, 0)';
 
 // Selected in the order 7, 3, 5.
 const picked = [7, 3, 5].map((id) => ({ id, content: `<b>n${id}</b>` }));
@@ -21,18 +18,13 @@ const picked = [7, 3, 5].map((id) => ({ id, content: `<b>n${id}</b>` }));
 beforeEach(() => db.reset());
 
 describe('transferNotes', () => {
-  it('copies into a positional one after another, each counted after the previous insert', async () => {
-    let placed = 2;
-    db.respond = ({ query }) =>
-      query === COUNT ? [{ 'COUNT(*)': placed }] : { rowsAffected: 1, lastInsertId: ++placed };
+  it('copies into a positional one after another, in selection order, one statement each', async () => {
     await transferNotes(CopyAction.CopyToPositional, picked, 9);
-    expect(db.statements()).toEqual([
-      [COUNT, [9]],
-      [APPEND, [9, 7, 2]],
-      [COUNT, [9]],
-      [APPEND, [9, 3, 3]],
-      [COUNT, [9]],
-      [APPEND, [9, 5, 4]],
+    // Each statement finds the note's position itself, after the positional's last.
+    expect(db.sent.map(({ kind, values }) => [kind, values])).toEqual([
+      ['execute', [9, 7]],
+      ['execute', [9, 3]],
+      ['execute', [9, 5]],
     ]);
   });
 
@@ -46,7 +38,7 @@ describe('transferNotes', () => {
     );
   });
 
-  it('cuts each note: placements first, then the move; a failure does not stop the rest', async () => {
+  it('cuts each note in a batch of its own: placements first, then the move; a failure does not stop the rest', async () => {
     db.respond = ({ query, values }) => {
       if (query.startsWith('UPDATE') && values[1] === 3) throw new Error('disk I/O error');
       return { rowsAffected: 1, lastInsertId: 0 };
@@ -61,6 +53,7 @@ describe('transferNotes', () => {
       'DELETE 5',
       'UPDATE 2,5',
     ]);
+    expect(db.sent.every(({ kind }) => kind === 'batch')).toBe(true);
   });
 });
 

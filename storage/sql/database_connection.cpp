@@ -1,5 +1,7 @@
 #include "storage/sql/database_connection.hpp"
 
+#include "storage/sql/file_confinement.hpp"
+
 namespace vellix::storage {
 
 std::unique_ptr<sqlite::Connection> open_database_connection(const std::filesystem::path& file) {
@@ -7,6 +9,7 @@ std::unique_ptr<sqlite::Connection> open_database_connection(const std::filesyst
       std::make_unique<sqlite::Connection>(file, sqlite::Connection::OpenMode::ReadWrite);
   connection->set_busy_timeout(kBusyTimeout);
   connection->execute("PRAGMA foreign_keys = ON");
+  confine_to_own_file(*connection);
   return connection;
 }
 

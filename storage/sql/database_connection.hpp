@@ -11,8 +11,9 @@ namespace vellix::storage {
 inline constexpr std::chrono::seconds kBusyTimeout{5};
 
 // Opens an existing database file read-write with the settings every connection of the program
-// has: foreign keys enforced (the schema's cascades depend on it), a 5 s busy timeout and a
-// statement cache of up to 100 statements. Throws sqlite::Error.
+// has: foreign keys enforced (the schema's cascades depend on it), a 5 s busy timeout, a
+// statement cache of up to 100 statements, and no way for its SQL to reach other files
+// (confine_to_own_file). Throws sqlite::Error.
 std::unique_ptr<sqlite::Connection> open_database_connection(const std::filesystem::path& file);
 
 // Creates a missing database file in write-ahead-log mode (SQLite records the mode in the file,

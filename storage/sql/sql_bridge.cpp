@@ -6,6 +6,7 @@
 #include "bridge/args.hpp"
 #include "storage/answer.hpp"
 #include "storage/command_error.hpp"
+#include "storage/sql/batch_runner.hpp"
 #include "storage/sql/connection_string.hpp"
 #include "storage/sql/database_connection.hpp"
 #include "storage/sql/migration_runner.hpp"
@@ -42,6 +43,13 @@ void SqlBridge::handle(const std::string& command, const nlohmann::json& message
         } else {
           answer(reply, [&] { return execute(db, query, values); });
         }
+      });
+    } else if (command == "batch") {
+      auto db = required_arg<std::string>(message, command, "db");
+      auto statements =
+          decode_batch_statements(required_arg<nlohmann::json>(message, command, "statements"));
+      statements_.submit([this, db = std::move(db), statements = std::move(statements), reply] {
+        answer(reply, [&] { return batch(db, statements); });
       });
     } else if (command == "close") {
       auto db = optional_arg<std::string>(message, command, "db");
@@ -105,6 +113,16 @@ bridge::JsonText SqlBridge::select(const std::string& db, const std::string& que
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
   return {select_rows_json(*connection, query, values)};
+}
+
+nlohmann::json SqlBridge::batch(const std::string& db,
+                                const std::vector<BatchStatement>& statements) {
+  std::lock_guard lock(pools_mutex_);
+  auto connection = loaded_pool(db).acquire();
+  auto answer = nlohmann::json::array();
+  for (const auto& result : run_batch(*connection, statements))
+    answer.push_back(nlohmann::json::array({result.rows_affected, result.last_insert_id}));
+  return answer;
 }
 
 nlohmann::json SqlBridge::close(const std::optional<std::string>& db) {

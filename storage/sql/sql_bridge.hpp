@@ -6,11 +6,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "bridge/service.hpp"
 #include "runtime/serial_executor.hpp"
+#include "storage/sql/batch_statements.hpp"
 #include "storage/sql/connection_pool.hpp"
 #include "storage/sql/migration.hpp"
 
@@ -21,9 +23,13 @@ namespace vellix::storage {
 //   load    {db}                  -> db, after creating the file and migrating it if needed
 //   execute {db, query, values}   -> [rows affected, last insert id]
 //   select  {db, query, values}   -> [{column: value, ...}, ...]
+//   batch   {db, statements: [{query, values}, ...]}
+//                                 -> [[rows affected, last insert id], ...], one per statement,
+//                                    all stored in one transaction or none (see run_batch)
 //   close   {db?}                 -> true
 //
-// execute, select and close run one at a time in arrival order; load runs beside them and
+// The SQL of every command reaches no file but its database (confine_to_own_file).
+// execute, select, batch and close run one at a time in arrival order; load runs beside them and
 // takes the open-database lock only to publish its pool. Thread-safe.
 class SqlBridge : public bridge::Service {
  public:
@@ -44,6 +50,7 @@ class SqlBridge : public bridge::Service {
                          const nlohmann::json::array_t& values);
   bridge::JsonText select(const std::string& db, const std::string& query,
                           const nlohmann::json::array_t& values);
+  nlohmann::json batch(const std::string& db, const std::vector<BatchStatement>& statements);
   nlohmann::json close(const std::optional<std::string>& db);
   // Requires pools_mutex_.
   ConnectionPool& loaded_pool(const std::string& db);
@@ -58,7 +65,7 @@ class SqlBridge : public bridge::Service {
   std::map<std::string, std::shared_ptr<ConnectionPool>> pools_;  // key: db as the page sent it
 
   // Last: finish their queued commands before the state above goes away.
-  runtime::SerialExecutor statements_;  // execute, select, close
+  runtime::SerialExecutor statements_;  // execute, select, batch, close
   runtime::SerialExecutor loads_;
 };
 

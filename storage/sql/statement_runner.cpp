@@ -2,8 +2,11 @@
 
 #include <optional>
 
+#include <sqlite3.h>
+
 #include "storage/sql/parameter_binding.hpp"
 #include "storage/sql/row_conversion.hpp"
+#include "storage/sqlite/error.hpp"
 
 namespace vellix::storage {
 
@@ -13,16 +16,23 @@ template <class OnStatement>
 void for_each_statement(sqlite::Connection& connection, std::string_view query,
                         const nlohmann::json::array_t& values, OnStatement&& on_statement) {
   std::string_view rest = query;
-  // Only the first statement is kept in the connection's cache, under the whole text.
-  for (bool first = true; !rest.empty(); first = false) {
-    auto statement = first ? connection.prepare(rest) : connection.prepare_uncached(rest);
-    const auto used = statement->consumed();
-    if (!statement->empty()) {
-      bind_values(*statement, values);
-      on_statement(*statement);
+  try {
+    // Only the first statement is kept in the connection's cache, under the whole text.
+    for (bool first = true; !rest.empty(); first = false) {
+      auto statement = first ? connection.prepare(rest) : connection.prepare_uncached(rest);
+      const auto used = statement->consumed();
+      if (!statement->empty()) {
+        bind_values(*statement, values);
+        on_statement(*statement);
+      }
+      if (used == 0) break;
+      rest.remove_prefix(used);
     }
-    if (used == 0) break;
-    rest.remove_prefix(used);
+  } catch (const sqlite::Error& error) {
+    // SQLite says only "not authorized"; the page is told what was refused.
+    if (error.code() == SQLITE_AUTH && connection.last_refusal() != nullptr)
+      throw sqlite::Error(error.code(), connection.last_refusal());
+    throw;
   }
 }
 

@@ -45,6 +45,30 @@ void Connection::set_busy_timeout(std::chrono::milliseconds timeout) {
   sqlite3_busy_timeout(db_, static_cast<int>(clamped));
 }
 
+void Connection::set_authorizer(Authorizer authorizer) noexcept {
+  authorizer_ = authorizer;
+  sqlite3_set_authorizer(db_, authorizer != nullptr ? &Connection::authorize : nullptr, this);
+}
+
+int Connection::authorize(void* self, int action, const char* detail1, const char* detail2,
+                          const char* /*database*/, const char* /*trigger*/) noexcept {
+  auto& connection = *static_cast<Connection*>(self);
+  const char* refusal = connection.authorizer_(action, detail1, detail2);
+  if (refusal == nullptr) return SQLITE_OK;
+  connection.last_refusal_ = refusal;
+  return SQLITE_DENY;
+}
+
+void Connection::refuse_commits(bool refuse) noexcept {
+  commit_refused_ = false;
+  sqlite3_commit_hook(db_, refuse ? &Connection::veto_commit : nullptr, this);
+}
+
+int Connection::veto_commit(void* self) noexcept {
+  static_cast<Connection*>(self)->commit_refused_ = true;
+  return 1;  // non-zero: SQLite rolls back instead
+}
+
 CachedStatement Connection::prepare(std::string_view sql) {
   auto statement = cache_.take(sql);
   if (!statement) statement = std::make_unique<Statement>(db_, sql);
@@ -74,6 +98,10 @@ std::int64_t Connection::total_changes() const noexcept {
 
 std::int64_t Connection::last_insert_rowid() const noexcept {
   return sqlite3_last_insert_rowid(db_);
+}
+
+void Connection::set_last_insert_rowid(std::int64_t rowid) noexcept {
+  sqlite3_set_last_insert_rowid(db_, rowid);
 }
 
 bool Connection::in_transaction() const noexcept {

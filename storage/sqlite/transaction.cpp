@@ -2,8 +2,8 @@
 
 namespace vellix::storage::sqlite {
 
-Transaction::Transaction(Connection& connection) : connection_(connection) {
-  connection_.execute("BEGIN");
+Transaction::Transaction(Connection& connection, Begin begin) : connection_(connection) {
+  connection_.execute(begin == Begin::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 Transaction::~Transaction() {

@@ -9,7 +9,12 @@ namespace vellix::storage::sqlite {
 // Not thread-safe; used on the thread that uses its connection, and must not outlive it.
 class Transaction {
  public:
-  explicit Transaction(Connection& connection);  // throws sqlite::Error
+  // Deferred takes the write lock at the first write; Immediate takes it at once, so a
+  // transaction that will write waits for the lock (busy timeout) before doing anything.
+  enum class Begin { Deferred, Immediate };
+
+  // Throws sqlite::Error.
+  explicit Transaction(Connection& connection, Begin begin = Begin::Deferred);
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction();

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "storage/sha384.hpp"
+#include "storage/sql/batch_runner.hpp"
 #include "storage/sql/notes_migrations.hpp"
 #include "storage/sql/sql_bridge.hpp"
 #include "storage/sqlite/connection.hpp"
@@ -24,6 +25,7 @@ using testing::send;
 using testing::TempDir;
 
 constexpr const char* kNotes = "sqlite:notes.db";
+const std::string kBatchTransactionEndedText = kBatchTransactionEnded;
 
 std::string failure_of(const Outcome& outcome) {
   EXPECT_FALSE(outcome.ok) << "answered " << outcome.parsed_value().dump();
@@ -48,8 +50,14 @@ class SqlBridgeTest : public ::testing::Test {
   Outcome select(const std::string& query, const json& values = json::array()) {
     return call(*bridge, "select", {{"db", kNotes}, {"query", query}, {"values", values}});
   }
+  Outcome batch(const json& statements) {
+    return call(*bridge, "batch", {{"db", kNotes}, {"statements", statements}});
+  }
   json rows(const std::string& query, const json& values = json::array()) {
     return value_of(select(query, values));
+  }
+  json count(const std::string& table) {
+    return rows("SELECT COUNT(*) AS n FROM " + table)[0]["n"];
   }
 
   // A connection of the test's own, beside the bridge's.
@@ -313,6 +321,219 @@ TEST_F(SqlBridgeTest, ReportsAnAppFolderThatCannotBeCreated) {
   std::filesystem::create_directories(app_dir.parent_path());
   testing::write_bytes(app_dir, "a file where the folder should be");
   EXPECT_EQ(failure_of(load()), "Problem creating App directory!");
+}
+
+TEST_F(SqlBridgeTest, SqlCannotReachFilesOutsideItsDatabase) {
+  ASSERT_TRUE(load().ok);
+  const auto outside = dir / "outside";
+  std::filesystem::create_directories(outside);
+  const auto other = (outside / "other.db").string();
+  const auto copy = (outside / "copy.db").string();
+  const std::string attach_refused =
+      "error returned from database: not authorized: ATTACH and VACUUM INTO cannot open or "
+      "write other database files";
+  struct Case {
+    std::string query;
+    json values;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"ATTACH DATABASE '" + other + "' AS x", json::array(), attach_refused},
+      {"attach database '" + other + "' as x", json::array(), attach_refused},
+      {"ATTACH '" + other + "' AS x", json::array(), attach_refused},
+      {"ATTACH $1 AS x", {other}, attach_refused},
+      {"ATTACH 'file:" + other + "?mode=rwc' AS x", json::array(), attach_refused},
+      {"ATTACH '" + (app_dir / "extra.db").string() + "' AS x", json::array(), attach_refused},
+      {"VACUUM INTO '" + copy + "'", json::array(), attach_refused},
+      {"vacuum main into '" + copy + "'", json::array(), attach_refused},
+      {"VACUUM INTO $1", {copy}, attach_refused},
+      {"SELECT 1; ATTACH DATABASE '" + other + "' AS x", json::array(), attach_refused},
+      {"SELECT 1;\n  Vacuum Into '" + copy + "';", json::array(), attach_refused},
+      {"PRAGMA temp_store_directory = '" + outside.string() + "'", json::array(),
+       "error returned from database: not authorized: the folders of SQLite's own files cannot "
+       "be changed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(failure_of(execute(c.query, c.values)), c.error);
+    EXPECT_EQ(failure_of(select(c.query, c.values)), c.error);
+    // Inside a batch's transaction VACUUM is refused earlier, for running in a transaction.
+    EXPECT_FALSE(batch({{{"query", c.query}, {"values", c.values}}}).ok);
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+    EXPECT_FALSE(std::filesystem::exists(app_dir / "extra.db"));
+  }
+  EXPECT_EQ(rows("PRAGMA database_list"), json::parse(R"([{"seq":0,"name":"main","file":")" +
+                                                      (app_dir / "notes.db").string() + R"("}])"));
+
+  // What stays allowed: compacting the database in place, reading the pragma.
+  EXPECT_TRUE(execute("VACUUM").ok);
+  EXPECT_TRUE(select("PRAGMA temp_store_directory").ok);
+}
+
+TEST_F(SqlBridgeTest, BatchStoresEveryStatementTogetherAndAnswersEach) {
+  ASSERT_TRUE(load().ok);
+  const json ref0 = {{"insertIdOf", 0}};
+  const auto answer = batch(json::array({
+      {{"query", "INSERT INTO collections (name) VALUES ($1)"}, {"values", {"Trip"}}},
+      {{"query", "INSERT INTO notes (content, collection_id) VALUES ($1, $2)"},
+       {"values", {"first", ref0}}},
+      {{"query", "INSERT INTO notes (content, collection_id) VALUES ($1, $2)"},
+       {"values", {"second", ref0}}},
+      {{"query", "INSERT INTO positionals (name, collection_id) VALUES ($1, $2)"},
+       {"values", {"Plan", ref0}}},
+      {{"query", "INSERT INTO positioned_notes VALUES ($1, $2, 0, 0), ($1, $3, 1, 2)"},
+       {"values", {{{"insertIdOf", 3}}, {{"insertIdOf", 2}}, {{"insertIdOf", 1}}}}},
+      {{"query", "UPDATE notes SET content = upper(content) WHERE collection_id = $1"},
+       {"values", {ref0}}},
+  }));
+  EXPECT_EQ(value_of(answer), json::parse("[[1,2],[1,1],[1,2],[1,1],[2,2],[2,2]]"))
+      << "rows affected and the last insert id after each statement, as execute answers them";
+  EXPECT_EQ(rows("SELECT n.content, p.position, p.indents FROM positioned_notes p"
+                 " JOIN notes n ON n.id = p.note_id JOIN positionals s ON s.id = p.positional_id"
+                 " WHERE s.collection_id = 2 AND n.collection_id = 2 ORDER BY p.position"),
+            json::parse(R"([{"content":"SECOND","position":0,"indents":0},
+                            {"content":"FIRST","position":1,"indents":2}])"));
+  EXPECT_EQ(value_of(batch(json::array())), json::array());
+}
+
+TEST_F(SqlBridgeTest, AnInsertIdReferenceFindsARowThatGotTheSameIdAsAnEarlierInsertElsewhere) {
+  ASSERT_TRUE(load().ok);
+  // Note 1 and 2: the connection's last insert id is 2, the id the next collection gets too.
+  ASSERT_TRUE(execute("INSERT INTO notes (content, collection_id) VALUES ('a', 1), ('b', 1)").ok);
+  const auto answer = batch(json::array({
+      {{"query", "UPDATE collections SET favorite = 1"}, {"values", json::array()}},
+      {{"query", "INSERT INTO collections (name) VALUES ('Two')"}, {"values", json::array()}},
+      {{"query", "INSERT INTO notes (content, collection_id) VALUES ('c', $1)"},
+       {"values", {{{"insertIdOf", 1}}}}},
+  }));
+  EXPECT_EQ(value_of(answer), json::parse("[[1,2],[1,2],[1,3]]"))
+      << "a statement that inserts nothing answers the last insert id before it, as execute does";
+  EXPECT_EQ(rows("SELECT content FROM notes WHERE collection_id = 2"),
+            json::parse(R"([{"content":"c"}])"));
+}
+
+TEST_F(SqlBridgeTest, AFailedBatchLeavesNothingBehind) {
+  ASSERT_TRUE(load().ok);
+  const auto insert_note = [](const char* content, json collection = 1) {
+    return json{{"query", "INSERT INTO notes (content, collection_id) VALUES ($1, $2)"},
+                {"values", {content, collection}}};
+  };
+  const json rename = {{"query", "UPDATE collections SET name = 'Renamed' WHERE id = 1"},
+                       {"values", json::array()}};
+  const auto sql = [](const char* query) {
+    return json{{"query", query}, {"values", json::array()}};
+  };
+  struct Case {
+    const char* name;
+    json statements;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a constraint fails in the middle",
+       {rename, insert_note("a"), insert_note("b", 99), insert_note("c")},
+       "error returned from database: FOREIGN KEY constraint failed"},
+      {"the last statement fails",
+       {rename, insert_note("a"), sql("INSERT INTO nowhere VALUES (1)")},
+       "error returned from database: no such table: nowhere"},
+      {"a reference to a statement that inserted nothing",
+       {insert_note("a"), rename, insert_note("b", {{"insertIdOf", 1}})},
+       "statements[2] refers to the insert id of statements[1], which inserted no row"},
+      {"a statement commits early",
+       {rename, insert_note("a"), sql("COMMIT"), insert_note("b")},
+       kBatchTransactionEndedText},
+      {"a statement ends early", {rename, sql("END TRANSACTION")}, kBatchTransactionEndedText},
+      {"a statement rolls back",
+       {rename, insert_note("a"), sql("ROLLBACK"), insert_note("b")},
+       kBatchTransactionEndedText},
+      {"a statement begins another transaction",
+       {rename, sql("BEGIN"), insert_note("a")},
+       "error returned from database: cannot start a transaction within a transaction"},
+      {"a multi-statement text fails part-way",
+       {rename, sql("INSERT INTO notes (content, collection_id) VALUES ('x', 1); SELEC 1")},
+       "error returned from database: near \"SELEC\": syntax error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(failure_of(batch(c.statements)), c.error);
+    EXPECT_EQ(rows("SELECT name FROM collections"), json::parse(R"([{"name":"Vellix"}])"));
+    EXPECT_EQ(count("notes"), 0);
+    // The connection is left outside any transaction: the next command is stored at once.
+    ASSERT_TRUE(execute("INSERT INTO notes (content, collection_id) VALUES ('kept', 1)").ok);
+    auto direct = open_directly();
+    auto kept = direct.prepare("SELECT COUNT(*) FROM notes");
+    ASSERT_TRUE(kept->step());
+    EXPECT_EQ(kept->column_int64(0), 1);
+    ASSERT_TRUE(execute("DELETE FROM notes").ok);
+  }
+}
+
+TEST_F(SqlBridgeTest, BatchRefusesMalformedStatementsBeforeRunningAny) {
+  ASSERT_TRUE(load().ok);
+  const json insert = {{"query", "INSERT INTO notes (content, collection_id) VALUES ('a', 1)"},
+                       {"values", json::array()}};
+  const std::string prefix = "invalid args `statements` for command `batch`: ";
+  struct Case {
+    json message;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{{"db", kNotes}}, "command batch missing required key statements"},
+      {{{"statements", json::array()}}, "command batch missing required key db"},
+      {{{"db", kNotes}, {"statements", "INSERT"}},
+       prefix + "invalid type: string \"INSERT\", expected a sequence"},
+      {{{"db", kNotes}, {"statements", {insert, 5}}},
+       prefix + "statements[1]: invalid type: integer `5`, expected a map with a string `query` "
+                "and a sequence `values`"},
+      {{{"db", kNotes}, {"statements", {insert, {{"values", json::array()}}}}},
+       prefix + "statements[1]: missing required key query"},
+      {{{"db", kNotes}, {"statements", {{{"query", "SELECT 1"}}}}},
+       prefix + "statements[0]: missing required key values"},
+      {{{"db", kNotes}, {"statements", {{{"query", 1}, {"values", json::array()}}}}},
+       prefix + "statements[0].query: invalid type: integer `1`, expected a string"},
+      {{{"db", kNotes}, {"statements", {{{"query", "SELECT 1"}, {"values", {{"a", 1}}}}}}},
+       prefix + "statements[0].values: invalid type: map, expected a sequence"},
+      {{{"db", kNotes},
+        {"statements", {insert, {{"query", "SELECT $1"}, {"values", {{{"insertIdOf", 1}}}}}}}},
+       prefix + "statements[1].values[0]: insertIdOf 1 names no earlier statement"},
+      {{{"db", kNotes},
+        {"statements", {insert, {{"query", "SELECT $1"}, {"values", {{{"insertIdOf", -1}}}}}}}},
+       prefix + "statements[1].values[0]: invalid type: map, expected {\"insertIdOf\": index of "
+                "an earlier statement}"},
+      {{{"db", kNotes},
+        {"statements",
+         {insert, {{"query", "SELECT $1"}, {"values", {{{"insertIdOf", 0}, {"x", 1}}}}}}}},
+       prefix + "statements[1].values[0]: invalid type: map, expected {\"insertIdOf\": index of "
+                "an earlier statement}"},
+      {{{"db", kNotes},
+        {"statements", {insert, {{"query", "SELECT $1"}, {"values", {{{"insertId", 0}}}}}}}},
+       prefix + "statements[1].values[0]: invalid type: map, expected {\"insertIdOf\": index of "
+                "an earlier statement}"},
+      {{{"db", "sqlite:other.db"}, {"statements", {insert}}},
+       "database sqlite:other.db not loaded"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message.dump());
+    EXPECT_EQ(failure_of(call(*bridge, "batch", c.message)), c.error);
+  }
+  EXPECT_EQ(count("notes"), 0);
+}
+
+TEST_F(SqlBridgeTest, BatchesKeepTheirPlaceAmongTheOtherCommands) {
+  ASSERT_TRUE(load().ok);
+  const std::string insert = "INSERT INTO notes (content, collection_id) VALUES ($1, 1)";
+  auto first = send(*bridge, "execute", {{"db", kNotes}, {"query", insert}, {"values", {"a"}}});
+  auto grouped =
+      send(*bridge, "batch",
+           {{"db", kNotes},
+            {"statements",
+             {{{"query", insert}, {"values", {"b"}}}, {{"query", insert}, {"values", {"c"}}}}}});
+  auto counted = send(*bridge, "select",
+                      {{"db", kNotes},
+                       {"query", "SELECT group_concat(content, '') AS all_notes FROM notes"},
+                       {"values", json::array()}});
+  EXPECT_EQ(value_of(first.get()), json::array({1, 1}));
+  EXPECT_EQ(value_of(grouped.get()), json::parse("[[1,2],[1,3]]"));
+  EXPECT_EQ(value_of(counted.get()), json::parse(R"([{"all_notes":"abc"}])"));
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 import { getVersion } from '../bridge/app';
-import { deleteCollection, insertCollection } from './collections';
+import {
+  insertIdOf,
+  type BatchStatement,
+  type BatchValue,
+  type InsertIdOf,
+} from '../storage/sql-database';
 import { checkImportRecord } from './import-record';
-import type { JsonValue } from '../bridge/wire';
 import { INSERT_NOTE } from './notes';
 import { notesDb } from './notes-db';
-import { INSERT_POSITIONED_NOTE, insertPositional } from './positionals';
+import { INSERT_POSITIONAL, INSERT_POSITIONED_NOTE } from './positionals';
 import type {
   ExportRecord,
   ExportedPositional,
@@ -12,7 +16,6 @@ import type {
   Note,
   PositionedNote,
 } from './rows';
-import { batches, statementPerRow } from './statement-batches';
 
 /** The collection's exchange record; `collection` is put in unchanged. */
 export async function exportCollection(
@@ -38,69 +41,70 @@ export async function exportCollection(
   return { version, collection, notes, positionals, positionedNotes };
 }
 
+/** Each placement of the record with its position turned into its rank within its positional. */
+function rankedPlacements(placements: readonly PositionedNote[]): PositionedNote[] {
+  const byPositional = new Map<number, PositionedNote[]>();
+  for (const placement of placements) {
+    const group = byPositional.get(placement.positional_id);
+    if (group) group.push(placement);
+    else byPositional.set(placement.positional_id, [placement]);
+  }
+  const ranks = new Map<PositionedNote, number>();
+  for (const group of byPositional.values()) {
+    // A stable sort: placements that share a position keep their record order.
+    group
+      .sort((a, b) => a.position - b.position)
+      .forEach((placement, rank) => ranks.set(placement, rank));
+  }
+  return placements.map((placement) => ({ ...placement, position: ranks.get(placement)! }));
+}
+
 /**
- * Inserts the notes in record order, many to a command, and answers the new id of each record id.
- * Every insert answers its own new id, so ids stay right whatever else the database holds.
+ * The statements of an import: the collection, its notes, its positionals, then the placements,
+ * each row in record order. The new rows' ids are referred to by the statements that insert
+ * them. A placement naming a note or positional the record does not carry has nothing to point
+ * to and is left out; positions become 0, 1, 2, … within each positional, in the record's order,
+ * so no two placements of a positional share one.
  */
-async function insertNotes(
-  notes: readonly Note[],
-  collectionId: number,
-): Promise<Map<number, number>> {
-  const newIds = new Map<number, number>();
-  for (const batch of batches(notes)) {
-    const rows = batch.map((note): JsonValue[] => [note.content, collectionId]);
-    const { query, values } = statementPerRow(`${INSERT_NOTE} RETURNING id`, rows);
-    const answered = await notesDb.select<{ id: number }[]>(query, values);
-    if (answered.length !== batch.length) throw new Error('The notes could not all be stored.');
-    batch.forEach((note, i) => newIds.set(note.id, answered[i]!.id));
+function importStatements(record: ExportRecord): BatchStatement[] {
+  const statements: BatchStatement[] = [
+    { query: 'INSERT INTO collections (name) VALUES ($1)', values: [record.collection.name] },
+  ];
+  const collection = insertIdOf(0);
+  const add = (query: string, values: BatchValue[]): InsertIdOf => {
+    statements.push({ query, values });
+    return insertIdOf(statements.length - 1);
+  };
+  const noteIds = new Map<number, InsertIdOf>();
+  for (const note of record.notes) {
+    noteIds.set(note.id, add(INSERT_NOTE, [note.content, collection]));
   }
-  return newIds;
-}
-
-/** Inserts the placements in record order, many to a command. */
-async function insertPlacements(placements: readonly JsonValue[][]): Promise<void> {
-  for (const batch of batches(placements)) {
-    const { query, values } = statementPerRow(INSERT_POSITIONED_NOTE, batch);
-    await notesDb.execute(query, values);
-  }
-}
-
-/** Inserts the record's notes, positionals and placements into the new collection. */
-async function importContents(record: ExportRecord, collectionId: number): Promise<void> {
-  const noteIds = await insertNotes(record.notes, collectionId);
-  const positionalIds = new Map<number, number>();
+  const positionalIds = new Map<number, InsertIdOf>();
   for (const positional of record.positionals) {
-    const { lastInsertId } = await insertPositional(positional.name, collectionId);
-    positionalIds.set(positional.id, lastInsertId);
+    positionalIds.set(positional.id, add(INSERT_POSITIONAL, [positional.name, collection]));
   }
-  // A placement naming a note or positional the record does not carry has nothing to point to.
-  const placements = record.positionedNotes.flatMap((placement): JsonValue[][] => {
-    const positionalId = positionalIds.get(placement.positional_id);
-    const noteId = noteIds.get(placement.note_id);
-    return positionalId === undefined || noteId === undefined
-      ? []
-      : [[positionalId, noteId, placement.position, placement.indents]];
-  });
-  await insertPlacements(placements);
+  const placed = record.positionedNotes.filter(
+    (placement) => positionalIds.has(placement.positional_id) && noteIds.has(placement.note_id),
+  );
+  for (const placement of rankedPlacements(placed)) {
+    add(INSERT_POSITIONED_NOTE, [
+      positionalIds.get(placement.positional_id)!,
+      noteIds.get(placement.note_id)!,
+      placement.position,
+      placement.indents,
+    ]);
+  }
+  return statements;
 }
 
 /**
  * Makes a new collection from an exchange record, with new ids and fresh dates; a "theme" member
  * is left to the caller. The record must come from this version of the program.
  *
- * The bridge has no transaction spanning commands, so a failure part-way deletes the new
- * collection again (its notes, positionals and placements go with it) before the original error
- * is passed on: a failed import leaves nothing behind.
+ * Everything is stored in one transaction: a failure, or a crash, part-way leaves nothing behind.
  */
 export async function importCollection(record: unknown): Promise<ImportedCollection> {
   const checked = checkImportRecord(record, await getVersion());
-  const { name } = checked.collection;
-  const collectionId = (await insertCollection(name)).lastInsertId;
-  try {
-    await importContents(checked, collectionId);
-  } catch (failure) {
-    await deleteCollection(collectionId).catch(() => undefined);
-    throw failure;
-  }
-  return { id: collectionId, name };
+  const [collection] = await notesDb.batch(importStatements(checked));
+  return { id: collection!.lastInsertId, name: checked.collection.name };
 }

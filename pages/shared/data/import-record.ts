@@ -35,9 +35,25 @@ const listChecks: readonly [keyof ExportRecord, (entry: Checked) => boolean, str
 ];
 
 /**
+ * A placement drawn left of its outline, where no outdent can reach it, is refused: the message
+ * names the first such entry (counting from 1) by its note and positional.
+ */
+function checkPlacementDepths(placements: readonly Checked[]): void {
+  placements.forEach((placement, i) => {
+    for (const key of ['position', 'indents'] as const) {
+      if ((placement[key] as number) >= 0) continue;
+      const { note_id: note, positional_id: positional } = placement;
+      throw new Error(
+        `Import record member "positionedNotes" entry ${i + 1} (note ${String(note)} in positional ${String(positional)}) has a negative "${key}".`,
+      );
+    }
+  });
+}
+
+/**
  * Checks a parsed collection file before anything is written: it must come from this version of
- * the program and hold every member an import reads, with the right types. Anything else is
- * refused with an error naming the problem.
+ * the program and hold every member an import reads, with the right types, and no placement may
+ * have a negative position or depth. Anything else is refused with an error naming the problem.
  */
 export function checkImportRecord(record: unknown, appVersion: string): ExportRecord {
   if (!isObject(record)) throw new Error('Import record is not an object.');
@@ -52,5 +68,6 @@ export function checkImportRecord(record: unknown, appVersion: string): ExportRe
       throw new Error(`Import record member "${member}" must be a list of ${entries}.`);
     }
   }
+  checkPlacementDepths(record.positionedNotes as Checked[]);
   return record as unknown as ExportRecord;
 }

@@ -29,10 +29,14 @@ export {
   insertPositional,
   renamePositional,
   deletePositional,
+  countPositionedNotes,
   getPositionedNotes,
   insertPositionedNote,
   appendNoteToPositional,
+  insertNoteAtEndOfPositional,
+  insertPlacedNoteStamped,
   updatePositionedNote,
+  storePositions,
   removeNoteFromPositional,
 } from './positionals';
 export { exportCollection, importCollection } from './exchange';

@@ -6,7 +6,6 @@ import {
   deleteNote,
   getCollectionNotes,
   insertNote,
-  moveNoteToCollection,
   updateNoteContent,
 } from './notes';
 import type { FakeNotesDb } from './testing/fake-notes-db';
@@ -68,34 +67,5 @@ describe('note statements', () => {
   ])('%s', async (_name, call, query, values) => {
     await call();
     expect(db.statements()).toEqual([[query, values]]);
-  });
-});
-
-describe('moveNoteToCollection', () => {
-  it('removes the placements, and only once that answered updates the note', async () => {
-    let answerDelete: (value: unknown) => void = () => undefined;
-    db.respond = ({ query }) =>
-      query.startsWith('DELETE')
-        ? new Promise((resolve) => (answerDelete = resolve))
-        : { rowsAffected: 1, lastInsertId: 0 };
-
-    const moved = moveNoteToCollection({ id: 5 }, 9);
-    await new Promise((resolve) => setTimeout(resolve, 0));
-    expect(db.statements()).toEqual([['DELETE FROM positioned_notes WHERE note_id = $1', [5]]]);
-
-    answerDelete({ rowsAffected: 2, lastInsertId: 0 });
-    await expect(moved).resolves.toEqual({ rowsAffected: 1, lastInsertId: 0 });
-    expect(db.statements()[1]).toEqual([
-      "UPDATE notes SET collection_id = $1, updated_at = (datetime(CURRENT_TIMESTAMP, 'localtime'))WHERE id = $2",
-      [9, 5],
-    ]);
-  });
-
-  it('leaves the note where it is when removing its placements fails', async () => {
-    db.respond = () => Promise.reject('error returned from database: database is locked');
-    await expect(moveNoteToCollection({ id: 5 }, 9)).rejects.toBe(
-      'error returned from database: database is locked',
-    );
-    expect(db.sent).toHaveLength(1);
   });
 });

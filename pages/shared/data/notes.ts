@@ -38,6 +38,15 @@ export async function insertNoteStamped(content: string, collectionId: number): 
   return stamp;
 }
 
+/** The id and times of a stored note; null when there is no such note. */
+export async function getNoteStamp(noteId: number): Promise<NoteStamp | null> {
+  const [stamp] = await notesDb.select<NoteStamp[]>(
+    'SELECT id, created_at, updated_at FROM notes WHERE id = $1',
+    [noteId],
+  );
+  return stamp ?? null;
+}
+
 /**
  * Writes the note's content (which sets its modification time) and answers its id and times; null
  * when there is no such note.
@@ -56,18 +65,22 @@ export function deleteNote(noteId: number): Promise<QueryResult> {
 }
 
 /**
- * Moves the note to another collection. Its placements go first: they would name positionals of
- * the old collection.
+ * Moves the note to another collection. Its placements go with the move: they would name
+ * positionals of the old collection. Both changes are stored together or not at all.
  */
 export async function moveNoteToCollection(
   note: Pick<Note, 'id'>,
   collectionId: number,
 ): Promise<QueryResult> {
-  await notesDb.execute('DELETE FROM positioned_notes WHERE note_id = $1', [note.id]);
-  return notesDb.execute(
-    "UPDATE notes SET collection_id = $1, updated_at = (datetime(CURRENT_TIMESTAMP, 'localtime'))WHERE id = $2",
-    [collectionId, note.id],
-  );
+  const [, moved] = await notesDb.batch([
+    { query: 'DELETE FROM positioned_notes WHERE note_id = $1', values: [note.id] },
+    {
+      query:
+        "UPDATE notes SET collection_id = $1, updated_at = (datetime(CURRENT_TIMESTAMP, 'localtime')) WHERE id = $2",
+      values: [collectionId, note.id],
+    },
+  ]);
+  return moved!;
 }
 
 /** A new note with the same content: fresh dates, no placements. */

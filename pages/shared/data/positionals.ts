@@ -1,8 +1,14 @@
-import type { QueryResult } from '../storage/sql-database';
-import { deleteNote } from './notes';
+import { insertIdOf, type QueryResult } from '../storage/sql-database';
+import { getNoteStamp, INSERT_NOTE } from './notes';
 import { notesDb } from './notes-db';
 import { changedRow, POSITIONAL_GONE } from './row-change';
-import type { Positional, PositionalListing, PositionedNoteRow } from './rows';
+import type {
+  NoteStamp,
+  Positional,
+  PositionalListing,
+  PositionedNoteRow,
+  StoredPosition,
+} from './rows';
 
 /** Every positional of every collection. */
 export function getAllPositionals(): Promise<Positional[]> {
@@ -16,12 +22,12 @@ export function getCollectionPositionals(collectionId: number): Promise<Position
   );
 }
 
+/** Values: name, collection id. */
+export const INSERT_POSITIONAL = 'INSERT INTO positionals (name, collection_id) VALUES ($1, $2)';
+
 /** `lastInsertId` of the answer is the new positional's id. */
 export function insertPositional(name: string, collectionId: number): Promise<QueryResult> {
-  return notesDb.execute('INSERT INTO positionals (name, collection_id) VALUES ($1, $2)', [
-    name,
-    collectionId,
-  ]);
+  return notesDb.execute(INSERT_POSITIONAL, [name, collectionId]);
 }
 
 /** Fails with `POSITIONAL_GONE` when no positional has this id. */
@@ -34,16 +40,37 @@ export function renamePositional(positionalId: number, name: string): Promise<Qu
 
 /**
  * Deletes the positional and its placements; with `withNotes` also the placed notes themselves,
- * one after the other, which removes them from every other positional too.
+ * which removes them from the collection and from every other positional too. One transaction:
+ * everything goes, or (on a failure or a crash) nothing does. The answer is the positional's
+ * deletion.
  */
 export async function deletePositional(
   positionalId: number,
   withNotes: boolean,
 ): Promise<QueryResult> {
-  if (withNotes) {
-    for (const note of await getPositionedNotes(positionalId)) await deleteNote(note.id);
-  }
-  return notesDb.execute('DELETE FROM positionals WHERE id = $1', [positionalId]);
+  const deletePositionalRow = {
+    query: 'DELETE FROM positionals WHERE id = $1',
+    values: [positionalId],
+  };
+  if (!withNotes) return notesDb.execute(deletePositionalRow.query, deletePositionalRow.values);
+  const [, deleted] = await notesDb.batch([
+    {
+      query:
+        'DELETE FROM notes WHERE id IN (SELECT note_id FROM positioned_notes WHERE positional_id = $1)',
+      values: [positionalId],
+    },
+    deletePositionalRow,
+  ]);
+  return deleted!;
+}
+
+/** How many notes the positional holds. */
+export async function countPositionedNotes(positionalId: number): Promise<number> {
+  const [counted] = await notesDb.select<{ count: number }[]>(
+    'SELECT COUNT(*) AS count FROM positioned_notes WHERE positional_id = $1',
+    [positionalId],
+  );
+  return counted?.count ?? 0;
 }
 
 /** The positional's notes joined with their placements, by ascending position. */
@@ -68,27 +95,66 @@ export function insertPositionedNote(
 }
 
 /**
+ * Values: positional id, note id. Places the note after the positional's largest position, at
+ * the top level. Reading the largest position in the same statement keeps two appends from ever
+ * sharing a position, and a positional with gaps (a note deleted from it while another view was
+ * shown) still gets its new note last.
+ */
+const APPEND_PLACEMENT =
+  'INSERT INTO positioned_notes (positional_id, note_id, position, indents) SELECT $1, $2, COALESCE(MAX(position) + 1, 0), 0 FROM positioned_notes WHERE positional_id = $1';
+
+/**
  * Places the note at the end of the positional, at the top level. A note already placed there is
- * refused with a console line and the call resolves with nothing. Count and insert are two
- * commands, so two overlapping appends may share a position; the pages renumber on display.
+ * refused with a console line and the call resolves with nothing.
  */
 export async function appendNoteToPositional(
   positionalId: number,
   noteId: number,
 ): Promise<QueryResult | undefined> {
-  const [counted] = await notesDb.select<{ 'COUNT(*)': number }[]>(
-    'SELECT COUNT(*) FROM positioned_notes WHERE positional_id = $1',
-    [positionalId],
-  );
   try {
-    return await notesDb.execute(
-      'INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ($1, $2, $3, 0)',
-      [positionalId, noteId, counted?.['COUNT(*)'] ?? 0],
-    );
+    return await notesDb.execute(APPEND_PLACEMENT, [positionalId, noteId]);
   } catch {
     console.log('Rejected duplicate note in positional.');
     return undefined;
   }
+}
+
+/**
+ * A new note in the collection, placed at the end of the positional at the top level: the note
+ * and its placement are stored together or not at all. `lastInsertId` of the answer is the new
+ * note's id.
+ */
+export async function insertNoteAtEndOfPositional(
+  content: string,
+  collectionId: number,
+  positionalId: number,
+): Promise<QueryResult> {
+  const [inserted] = await notesDb.batch([
+    { query: INSERT_NOTE, values: [content, collectionId] },
+    { query: APPEND_PLACEMENT, values: [positionalId, insertIdOf(0)] },
+  ]);
+  return inserted!;
+}
+
+/**
+ * Inserts a note placed at `position` and `indents` of the positional, both stored together or not
+ * at all, and answers its id and times.
+ */
+export async function insertPlacedNoteStamped(
+  content: string,
+  collectionId: number,
+  placement: { positionalId: number; position: number; indents: number },
+): Promise<NoteStamp> {
+  const [inserted] = await notesDb.batch([
+    { query: INSERT_NOTE, values: [content, collectionId] },
+    {
+      query: INSERT_POSITIONED_NOTE,
+      values: [placement.positionalId, insertIdOf(0), placement.position, placement.indents],
+    },
+  ]);
+  const stamp = inserted && (await getNoteStamp(inserted.lastInsertId));
+  if (!stamp) throw new Error('The note was not stored.');
+  return stamp;
 }
 
 export function updatePositionedNote(
@@ -100,6 +166,23 @@ export function updatePositionedNote(
   return notesDb.execute(
     'UPDATE positioned_notes SET position = $1, indents = $2 WHERE positional_id = $3 AND note_id = $4',
     [position, indents, positionalId, noteId],
+  );
+}
+
+/**
+ * Stores the positions and indents of many placements of the positional with one statement, so
+ * a renumbering is stored whole or (after a crash) not at all, and costs one command however
+ * many notes moved. The list is made into a table first, which each placement is then looked up
+ * from by its key: joined the other way round, SQLite may read the whole list once per placement.
+ */
+export function storePositions(
+  positionalId: number,
+  placements: readonly StoredPosition[],
+): Promise<QueryResult> {
+  const rows = placements.map(({ noteId, position, indents }) => [noteId, position, indents]);
+  return notesDb.execute(
+    "WITH moved (note_id, position, indents) AS MATERIALIZED (SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]'), json_extract(value, '$[2]') FROM json_each($2)) UPDATE positioned_notes SET position = moved.position, indents = moved.indents FROM moved WHERE positioned_notes.positional_id = $1 AND positioned_notes.note_id = moved.note_id",
+    [positionalId, JSON.stringify(rows)],
   );
 }
 

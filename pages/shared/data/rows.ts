@@ -45,9 +45,16 @@ export interface DateViewNote extends Note {
 export interface PositionedNote {
   positional_id: number;
   note_id: number;
-  /** Order within the positional; not unique, the pages renumber it. */
+  /** Order within the positional: unique in it, and renumbered 0, 1, 2, … by the pages. */
   position: number;
   /** Indent depth, 0 at the top level. */
+  indents: number;
+}
+
+/** Where a note of a positional is to be stored: its place and depth. */
+export interface StoredPosition {
+  noteId: number;
+  position: number;
   indents: number;
 }
 

@@ -20,6 +20,8 @@ function statementKind(query: string): string {
   if (query.startsWith('INSERT INTO notes ')) return 'insert';
   if (query.startsWith('UPDATE notes ')) return 'update';
   if (query.startsWith('INSERT INTO positioned_notes ')) return 'place';
+  if (query.startsWith('UPDATE positioned_notes ')) return 'move';
+  if (query.startsWith('SELECT id, created_at, updated_at FROM notes ')) return 'stamp';
   return query;
 }
 
@@ -117,20 +119,33 @@ describe('NoteSaver', () => {
     });
   });
 
-  it('places a positioned note where the entry is when its insert answers', async () => {
+  it('stores a positioned note with its placement, and moves the placement where the entry went meanwhile', async () => {
     const inserts = holdInserts();
     const entry = unsavedEntry('step', true);
     const stored = new NoteSaver('').store(entry, target);
+    await sent(1);
     entry.position = 3;
     entry.indents = 2;
-    await sent(1);
     inserts.release();
     await stored;
+    expect(db.sent.map(({ kind }) => kind)).toEqual(['batch', 'batch', 'select', 'execute']);
     expect(written()).toEqual([
       ['insert', 'step', 4],
-      ['place', 9, 101, 3, 2],
+      ['place', 9, { insertIdOf: 0 }, 2, 1],
+      ['stamp', 101],
+      ['move', 3, 2, 9, 101],
     ]);
     expect(entry).toMatchObject({ id: 101, positional_id: 9, note_id: 101 });
+  });
+
+  it('stores a positioned note that stayed put with its placement alone', async () => {
+    const entry = unsavedEntry('still', true);
+    await new NoteSaver('').store(entry, target);
+    expect(written()).toEqual([
+      ['insert', 'still', 4],
+      ['place', 9, { insertIdOf: 0 }, 2, 1],
+      ['stamp', 101],
+    ]);
   });
 
   it('inserts again after a failed insert, and settles in between', async () => {

@@ -1,4 +1,9 @@
-import { insertNoteStamped, insertPositionedNote, updateNoteContentStamped } from '../data';
+import {
+  insertNoteStamped,
+  insertPlacedNoteStamped,
+  updateNoteContentStamped,
+  updatePositionedNote,
+} from '../data';
 import { isPositionedEntry, UNSAVED_ID, type NoteEntry } from './note-entry';
 
 /** Where an unsaved entry goes when it is stored. */
@@ -53,22 +58,32 @@ export class NoteSaver {
   }
 
   async #insert(entry: NoteEntry, content: string, target: SaveTarget): Promise<void> {
-    const stamp = await insertNoteStamped(content, target.collectionId);
+    // A positioned note and its placement are stored together: a note alone would be missing from
+    // the outline it was typed into.
+    const placement = isPositionedEntry(entry)
+      ? {
+          positionalId: target.positionalId,
+          position: entry.position ?? 0,
+          indents: entry.indents ?? 0,
+        }
+      : null;
+    const stamp = placement
+      ? await insertPlacedNoteStamped(content, target.collectionId, placement)
+      : await insertNoteStamped(content, target.collectionId);
     this.#stored = content;
     entry.id = stamp.id;
     entry.collection_id = target.collectionId;
     entry.created_at = stamp.created_at;
     entry.updated_at = stamp.updated_at;
-    if (isPositionedEntry(entry)) {
-      entry.positional_id = target.positionalId;
-      entry.note_id = stamp.id;
-      // Read now: the entry may have moved or been indented while the insert was under way.
-      await insertPositionedNote(
-        target.positionalId,
-        stamp.id,
-        entry.position ?? 0,
-        entry.indents ?? 0,
-      );
+    if (!placement) return;
+    entry.positional_id = target.positionalId;
+    entry.note_id = stamp.id;
+    // The entry may have moved or been indented while the insert was under way, when the list
+    // could not yet store its place.
+    const position = entry.position ?? 0;
+    const indents = entry.indents ?? 0;
+    if (position !== placement.position || indents !== placement.indents) {
+      await updatePositionedNote(target.positionalId, stamp.id, position, indents);
     }
   }
 }

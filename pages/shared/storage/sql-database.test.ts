@@ -5,7 +5,7 @@ import {
   withoutIds,
   type FakeHost,
 } from '../testing/fake-host';
-import { SqlDatabase } from './sql-database';
+import { insertIdOf, SqlDatabase } from './sql-database';
 
 let host: FakeHost;
 
@@ -49,6 +49,22 @@ describe('SqlDatabase commands on the wire', () => {
       },
     ],
     [
+      'batch, with an insert id reference',
+      () =>
+        db.batch([
+          { query: insert, values: ['a', 1] },
+          { query: insert, values: ['b', insertIdOf(0)] },
+        ]),
+      {
+        cmd: 'plugin:sql|batch',
+        db: 'sqlite:notes.db',
+        statements: [
+          { query: insert, values: ['a', 1] },
+          { query: insert, values: ['b', { insertIdOf: 0 }] },
+        ],
+      },
+    ],
+    [
       'close one database',
       () => db.close('sqlite:other.db'),
       { cmd: 'plugin:sql|close', db: 'sqlite:other.db' },
@@ -83,6 +99,21 @@ describe('SqlDatabase answers', () => {
     const result = SqlDatabase.get('sqlite:notes.db').select('SELECT 1');
     host.succeed(host.last(), rows);
     await expect(result).resolves.toEqual(rows);
+  });
+
+  it('batch reads one [rows affected, last insert id] per statement', async () => {
+    const result = SqlDatabase.get('sqlite:notes.db').batch([
+      { query: insert, values: ['x', 1] },
+      { query: 'DELETE FROM notes', values: [] },
+    ]);
+    host.succeed(host.last(), [
+      [1, 42],
+      [3, 42],
+    ]);
+    await expect(result).resolves.toEqual([
+      { rowsAffected: 1, lastInsertId: 42 },
+      { rowsAffected: 3, lastInsertId: 42 },
+    ]);
   });
 
   it('rejects with the host error text', async () => {

@@ -9,6 +9,24 @@ export interface QueryResult {
   lastInsertId: number;
 }
 
+/** Stands, in a batch, for the id of the row inserted by the batch's statement at `statement`. */
+export interface InsertIdOf {
+  insertIdOf: number;
+}
+
+/** A value of a batch statement: bound as `execute` binds it, or an earlier statement's new id. */
+export type BatchValue = null | boolean | number | string | JsonValue[] | InsertIdOf;
+
+export interface BatchStatement {
+  query: string;
+  values: BatchValue[];
+}
+
+/** The new id of the row that statement `statement` (counted from 0) of the same batch inserts. */
+export function insertIdOf(statement: number): InsertIdOf {
+  return { insertIdOf: statement };
+}
+
 /**
  * A database opened by the host's SQL service, named by its connection string such as
  * "sqlite:notes.db". Values are bound to the numbered parameters $1, $2, … of the statement.
@@ -37,6 +55,18 @@ export class SqlDatabase {
 
   select<T = Row[]>(query: string, values: JsonValue[] = []): Promise<T> {
     return invoke<T>('plugin:sql|select', { db: this.path, query, values });
+  }
+
+  /**
+   * Runs the statements in order in one transaction: every one is stored, or (when one fails)
+   * none is and the failure is answered. Resolves one result per statement, as `execute` gives it.
+   */
+  async batch(statements: readonly BatchStatement[]): Promise<QueryResult[]> {
+    const answered = await invoke<[number, number][]>('plugin:sql|batch', {
+      db: this.path,
+      statements,
+    });
+    return answered.map(([rowsAffected, lastInsertId]) => ({ lastInsertId, rowsAffected }));
   }
 
   /** Closes the database named `db`, or every loaded database when `db` is absent. */

@@ -424,6 +424,15 @@ test("a shown positional is renamed and deleted (with its notes) from the option
 
   await chooseFromMenu(app, "Options", "Delete Positional");
   assert.equal(await app.browser.$('[role="dialog"] h2').getText(), 'Are you sure you want to delete positional "Route"?');
+  await waitFor(
+    app,
+    async () => (await app.browser.$('[role="dialog"] .noteCount').isExisting()),
+    "the count of notes",
+  );
+  assert.equal(
+    await app.browser.$('[role="dialog"] .noteCount').getText(),
+    "This deletes 1 note from the collection and every positional.",
+  );
   await app.browser.$('[role="dialog"] button.deleteButton').click();
   await waitFor(app, async () => (await selectorTexts(app)).view === "Old to New", "the first date order");
   assert.deepEqual(await noteTexts(app), ["loose"]);

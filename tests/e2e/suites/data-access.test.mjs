@@ -2,6 +2,8 @@
 // the page and the rows are read back with the sqlite3 client.
 import { test, after, before } from "node:test";
 import assert from "node:assert/strict";
+import { mkdirSync, readdirSync } from "node:fs";
+import { join } from "node:path";
 import { VellixApp } from "../harness/vellix-app.mjs";
 
 let app;
@@ -405,4 +407,136 @@ test("an import failing part-way leaves nothing behind", async () => {
   }
   assert.deepEqual(tableCounts(), before);
   assert.deepEqual(app.sql(`SELECT id FROM collections WHERE name = 'Half'`), []);
+});
+
+test("SQL through the bridge reaches no file but notes.db: ATTACH and VACUUM INTO are refused", async () => {
+  const outside = join(app.home, "outside");
+  mkdirSync(outside);
+  const refused =
+    "error returned from database: not authorized: ATTACH and VACUUM INTO cannot open or write other database files";
+  for (const [cmd, query] of [
+    ["execute", `ATTACH DATABASE '${join(outside, "other.db")}' AS other`],
+    ["select", `attach '${join(outside, "other.db")}' as other`],
+    ["execute", `VACUUM INTO '${join(outside, "copy.db")}'`],
+    ["select", `SELECT 1; vacuum into '${join(outside, "copy.db")}'`],
+  ]) {
+    const outcome = await app.invoke(`plugin:sql|${cmd}`, { db: "sqlite:notes.db", query, values: [] });
+    assert.deepEqual(outcome, { rejected: refused }, query);
+  }
+  assert.deepEqual(readdirSync(outside), []);
+  assert.deepEqual(
+    app.sql("PRAGMA database_list").map((row) => row.name),
+    ["main"],
+  );
+});
+
+test("a batch is stored whole or not at all, and its statements use the ids earlier ones made", async () => {
+  const before = tableCounts();
+  const note = (content, collection) => ({
+    query: "INSERT INTO notes (content, collection_id) VALUES ($1, $2)",
+    values: [content, collection],
+  });
+  const failed = await app.invoke("plugin:sql|batch", {
+    db: "sqlite:notes.db",
+    statements: [
+      { query: "INSERT INTO collections (name) VALUES ($1)", values: ["Batched"] },
+      note("kept only with the rest", { insertIdOf: 0 }),
+      note("no such collection", 999999),
+    ],
+  });
+  assert.deepEqual(failed, { rejected: "error returned from database: FOREIGN KEY constraint failed" });
+  assert.deepEqual(tableCounts(), before);
+
+  const stored = await app.invoke("plugin:sql|batch", {
+    db: "sqlite:notes.db",
+    statements: [
+      { query: "INSERT INTO collections (name) VALUES ($1)", values: ["Batched"] },
+      note("first", { insertIdOf: 0 }),
+      note("second", { insertIdOf: 0 }),
+    ],
+  });
+  const [collection] = app.sql("SELECT id FROM collections WHERE name = 'Batched'");
+  const notes = app.sql(`SELECT id, content FROM notes WHERE collection_id = ${collection.id} ORDER BY id`);
+  assert.deepEqual(notes.map((row) => row.content), ["first", "second"]);
+  assert.deepEqual(stored, {
+    ok: [
+      [1, collection.id],
+      [1, notes[0].id],
+      [1, notes[1].id],
+    ],
+  });
+});
+
+test("a note copied into a positional that lost a note elsewhere lands last, at a position of its own", async () => {
+  const id = await newCollection("Gaps");
+  const notes = [];
+  for (const content of ["n1", "n2", "n3", "n4", "n5"]) notes.push(await newNote(id, content));
+  const [n1, n2, n3, n4, n5] = notes;
+  const p = await newPositional(id, "With a gap");
+  for (const note of [n1, n2, n3]) await ok("appendNoteToPositional", p, note);
+  // Deleted from a date view: its placement goes, the others keep 1 and 2.
+  await ok("deleteNote", n1);
+  // Two copies sent at once (reaching the page in either order) do not tie either.
+  await Promise.all([ok("appendNoteToPositional", p, n4), ok("appendNoteToPositional", p, n5)]);
+  const placed = app.sql(`SELECT note_id, position FROM positioned_notes WHERE positional_id = ${p} ORDER BY position`);
+  assert.deepEqual(placed.slice(0, 2), [
+    { note_id: n2, position: 1 },
+    { note_id: n3, position: 2 },
+  ]);
+  assert.deepEqual(placed.slice(2).map((row) => row.position), [3, 4]);
+  assert.deepEqual(placed.slice(2).map((row) => row.note_id).sort((a, b) => a - b), [n4, n5]);
+});
+
+test("storePositions stores a renumbering of every moved note at once", async () => {
+  const id = await newCollection("Renumbered");
+  const notes = [];
+  for (const content of ["a", "b", "c", "d"]) notes.push(await newNote(id, content));
+  const p = await newPositional(id, "Order");
+  for (const note of notes) await ok("appendNoteToPositional", p, note);
+  // "a" dragged from the top to the bottom; "b" to "d" move up one each.
+  const moved = [...notes.slice(1), notes[0]].map((noteId, position) => ({ noteId, position, indents: position % 2 }));
+  assert.equal((await ok("storePositions", p, moved)).rowsAffected, 4);
+  assert.deepEqual(
+    app.sql(`SELECT content, position, indents FROM positioned_notes JOIN notes ON notes.id = note_id
+             WHERE positional_id = ${p} ORDER BY position`),
+    [
+      { content: "b", position: 0, indents: 0 },
+      { content: "c", position: 1, indents: 1 },
+      { content: "d", position: 2, indents: 0 },
+      { content: "a", position: 3, indents: 1 },
+    ],
+  );
+});
+
+test("an import stores positions 0, 1, 2, … in each positional, even from a file with ties", async () => {
+  const { record } = await exportedCollection("Tied source");
+  const file = JSON.parse(JSON.stringify(record));
+  file.collection.name = "Tied";
+  for (const placement of file.positionedNotes) placement.position = 7;
+  const imported = await ok("importCollection", file);
+  const positions = app.sql(
+    `SELECT p.name, pn.position FROM positioned_notes pn JOIN positionals p ON p.id = pn.positional_id
+     WHERE p.collection_id = ${imported.id} ORDER BY p.name, pn.position`,
+  );
+  assert.deepEqual(positions, [
+    { name: "One", position: 0 },
+    { name: "One", position: 1 },
+    { name: "Two", position: 0 },
+  ]);
+});
+
+test("an import with a negative position or depth is refused, naming the entry, and adds nothing", async () => {
+  const { record } = await exportedCollection("Negative source");
+  const before = tableCounts();
+  const placed = record.positionedNotes[1];
+  for (const key of ["position", "indents"]) {
+    const file = JSON.parse(JSON.stringify(record));
+    file.collection.name = `Negative ${key}`;
+    file.positionedNotes[1][key] = -2;
+    assert.equal(
+      (await data("importCollection", file)).rejected,
+      `Import record member "positionedNotes" entry 2 (note ${placed.note_id} in positional ${placed.positional_id}) has a negative "${key}".`,
+    );
+  }
+  assert.deepEqual(tableCounts(), before);
 });

@@ -329,6 +329,38 @@ test("a file from another version adds nothing, not even its ticked theme", asyn
   await click(app, `${IMPORT} button[aria-label="Close"]`);
 });
 
+test("a file with a note placed left of its outline is refused, naming the entry, and adds nothing", async () => {
+  const before = { names: collectionNames(), notes: app.sql("SELECT COUNT(*) n FROM notes")[0].n };
+  const path = fileWith(
+    "negative.vellix",
+    record({
+      collection: { id: 9, name: "Leftward" },
+      notes: [
+        { id: 5, content: "fine", collection_id: 9 },
+        { id: 6, content: "off the left edge", collection_id: 9 },
+      ],
+      positionals: [{ id: 2, name: "Lean", created_at: "2024-01-01 10:00:00" }],
+      positionedNotes: [
+        { positional_id: 2, note_id: 5, position: 0, indents: 0 },
+        { positional_id: 2, note_id: 6, position: 1, indents: -4 },
+      ],
+    }),
+  );
+  await chooseImportFile(path);
+  await eventually(() => exists(app, IMPORT_BUTTON), Boolean, "Import is not offered");
+  await click(app, IMPORT_BUTTON);
+  await waitForText(
+    app,
+    `${IMPORT} [data-error="import"]`,
+    'Import record member "positionedNotes" entry 2 (note 6 in positional 2) has a negative "indents".',
+  );
+  assert.ok(await exists(app, IMPORT), "the dialog stays open");
+  await settle();
+  assert.deepEqual(collectionNames(), before.names);
+  assert.equal(app.sql("SELECT COUNT(*) n FROM notes")[0].n, before.notes);
+  await click(app, `${IMPORT} button[aria-label="Close"]`);
+});
+
 test("files that are not collection files are refused with a short error and no Import", async () => {
   const before = collectionNames();
   const cases = [

@@ -226,6 +226,16 @@ test("deleting a positional deletes its notes everywhere; the page shows Date Ad
      INSERT INTO positioned_notes VALUES (6, 2, 0, 0), (6, 3, 1, 0);`,
   );
   await chooseFromMenu(app, "Options", "Delete Positional");
+  // The dialog says what goes with the positional before anything is deleted.
+  await waitFor(
+    app,
+    async () => (await app.browser.$('[role="dialog"] .noteCount').isExisting()),
+    "the count of notes",
+  );
+  assert.deepEqual(
+    await app.browser.execute(() => [...document.querySelectorAll('[role="dialog"] p')].map((p) => p.textContent)),
+    ["This deletes 2 notes from the collection and every positional.", "This action cannot be reversed."],
+  );
   await app.browser.$('[role="dialog"] button.deleteButton').click();
   await waitFor(app, async () => (await selectorTexts(app)).view === "Old to New", "the first date order");
   assert.deepEqual(await noteTexts(app), ["Loose"]);

@@ -324,6 +324,24 @@ test("Copy to Positional lands at the end, numbered after the notes there, skipp
   assert.deepEqual(labelTexts, ["I.", "A.", "II.", "III."]);
 });
 
+test("Copy to Positional into a positional that lost a note meanwhile still lands last, with a place of its own", async () => {
+  // Plan lost its first note while the date view was shown: N2 and N3 keep positions 1 and 2.
+  const app = await notesApp(4, {
+    sql: `INSERT INTO positionals (id, name, collection_id) VALUES (5, 'Plan', 1);
+          INSERT INTO positioned_notes VALUES (5, 2, 1, 0), (5, 3, 2, 0);`,
+  });
+  await ctrlClick(app, await note(app, 3));
+  await approve(app, await openSelectionDialog(app, "Copy to Positional"), "Plan");
+  await waitForRows(app, "SELECT note_id FROM positioned_notes WHERE positional_id = 5", (r) => r.length === 3, "N4 added");
+  assert.deepEqual(placements(app, 5), ["N2@1/0", "N3@2/0", "N4@3/0"]);
+
+  // Shown, the outline keeps that order and stores it as 0, 1, 2.
+  await chooseFromMenu(app, "View", "Plan");
+  await waitFor(app, async () => (await noteTexts(app)).join() === "N2,N3,N4", "the outline");
+  await waitForRows(app, "SELECT MIN(position) AS first FROM positioned_notes WHERE positional_id = 5", ([r]) => r.first === 0, "renumbered");
+  assert.deepEqual(placements(app, 5), ["N2@0/0", "N3@1/0", "N4@2/0"]);
+});
+
 test("the three texts shown when there is nowhere to copy or cut to", async () => {
   const app = await notesApp(2, {
     sql: `INSERT INTO positionals (id, name, collection_id) VALUES (5, 'Plan', 1);

@@ -1,13 +1,15 @@
 // A stand-in for the note database in unit tests: records each statement with its values, in the
 // order sent, and answers through a replaceable responder.
 import type { JsonValue } from '../../bridge/wire';
-import type { QueryResult } from '../../storage/sql-database';
-import { STATEMENT_SEPARATOR } from '../statement-batches';
+import type { BatchStatement, BatchValue, QueryResult } from '../../storage/sql-database';
+
+export type SentValue = JsonValue | BatchValue;
 
 export interface SentStatement {
-  kind: 'execute' | 'select';
+  /** A batch's statements are recorded one by one, each of kind "batch". */
+  kind: 'execute' | 'select' | 'batch';
   query: string;
-  values: JsonValue[];
+  values: SentValue[];
 }
 
 export type Responder = (statement: SentStatement) => unknown;
@@ -18,27 +20,23 @@ export function fakeStampTime(second: number): string {
 }
 
 /**
- * Answers an execute with one affected row per statement and the next id; a select of inserts
- * "RETURNING id" with the next id for each insert; a statement "RETURNING id, created_at,
- * updated_at" with that row (an insert's id is the next one, an update's the value bound last)
- * stamped one second later each time; and any other select with no rows.
+ * Answers an execute (and each statement of a batch) with one affected row and the next id; a
+ * statement "RETURNING id, created_at, updated_at" with that row (an insert's id is the next one,
+ * an update's the value bound last) stamped one second later each time, as is a read of a note's
+ * id and times; an insert "RETURNING id" with the next id; and any other select with no rows.
  */
 function defaultResponder(): Responder {
   let lastId = 100;
   let stamps = 0;
   return ({ kind, query, values }) => {
-    const statements = query.split(STATEMENT_SEPARATOR).length;
-    if (kind === 'execute') {
-      lastId += statements;
-      return { rowsAffected: statements, lastInsertId: lastId };
-    }
-    if (query.endsWith(' RETURNING id, created_at, updated_at')) {
+    if (kind !== 'select') return { rowsAffected: 1, lastInsertId: ++lastId };
+    const readsStamp = query.startsWith('SELECT id, created_at, updated_at FROM notes WHERE id');
+    if (readsStamp || query.endsWith(' RETURNING id, created_at, updated_at')) {
       const id = query.startsWith('INSERT') ? ++lastId : values.at(-1);
       const time = fakeStampTime(++stamps);
       return [{ id, created_at: time, updated_at: time }];
     }
-    if (!query.endsWith(' RETURNING id')) return [];
-    return Array.from({ length: statements }, () => ({ id: ++lastId }));
+    return query.endsWith(' RETURNING id') ? [{ id: ++lastId }] : [];
   };
 }
 
@@ -53,7 +51,7 @@ export class FakeNotesDb {
   }
 
   /** The statements sent so far as [query, values] pairs. */
-  statements(): [string, JsonValue[]][] {
+  statements(): [string, SentValue[]][] {
     return this.sent.map(({ query, values }) => [query, values]);
   }
 
@@ -63,6 +61,15 @@ export class FakeNotesDb {
 
   select<T>(query: string, values: JsonValue[] = []): Promise<T> {
     return this.#answer({ kind: 'select', query, values });
+  }
+
+  /** Answers each statement in turn; the first that fails fails the batch. */
+  async batch(statements: readonly BatchStatement[]): Promise<QueryResult[]> {
+    const results: QueryResult[] = [];
+    for (const { query, values } of statements) {
+      results.push(await this.#answer<QueryResult>({ kind: 'batch', query, values }));
+    }
+    return results;
   }
 
   async #answer<T>(statement: SentStatement): Promise<T> {
