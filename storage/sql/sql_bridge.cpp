@@ -17,6 +17,34 @@ namespace vellix::storage {
 using bridge::optional_arg;
 using bridge::required_arg;
 
+namespace {
+
+// A pooled connection goes back to the pool after every command, so a transaction that one
+// command's text opens and leaves open would swallow whatever the next command on that connection
+// writes. Such a transaction is rolled back: its changes go, and the command fails (or, when it
+// failed already, keeps its own failure).
+template <typename Run>
+auto outside_open_transaction(sqlite::Connection& connection, Run run) {
+  auto roll_back = [&connection] {
+    if (connection.in_transaction()) connection.execute("ROLLBACK");
+  };
+  auto result = [&] {
+    try {
+      return run();
+    } catch (...) {
+      roll_back();
+      throw;
+    }
+  }();
+  if (connection.in_transaction()) {
+    roll_back();
+    throw CommandError(kTransactionLeftOpen);
+  }
+  return result;
+}
+
+}  // namespace
+
 SqlBridge::SqlBridge(std::filesystem::path app_dir, MigrationRegistry migrations,
                      PoolOptions pool_options)
     : app_dir_(std::move(app_dir)),
@@ -104,7 +132,8 @@ nlohmann::json SqlBridge::execute(const std::string& db, const std::string& quer
                                   const nlohmann::json::array_t& values) {
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
-  const auto result = execute_query(*connection, query, values);
+  const auto result = outside_open_transaction(
+      *connection, [&] { return execute_query(*connection, query, values); });
   return nlohmann::json::array({result.rows_affected, result.last_insert_id});
 }
 
@@ -112,7 +141,8 @@ bridge::JsonText SqlBridge::select(const std::string& db, const std::string& que
                                    const nlohmann::json::array_t& values) {
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
-  return {select_rows_json(*connection, query, values)};
+  return {outside_open_transaction(*connection,
+                                   [&] { return select_rows_json(*connection, query, values); })};
 }
 
 nlohmann::json SqlBridge::batch(const std::string& db,

@@ -18,6 +18,12 @@
 
 namespace vellix::storage {
 
+// What a page receives when the text of an execute or select opened a transaction and left it
+// open; the transaction is rolled back.
+inline constexpr const char* kTransactionLeftOpen =
+    "a command cannot leave a transaction open: its changes were rolled back (batch stores "
+    "several statements together)";
+
 // The "sql" service: the pages' way into their SQLite databases.
 //
 //   load    {db}                  -> db, after creating the file and migrating it if needed

@@ -215,6 +215,41 @@ TEST_F(SqlBridgeTest, ConstraintViolationsAnswerSqlitesMessage) {
   EXPECT_TRUE(execute("INSERT INTO collections (name) VALUES (NULL), ($1)", {nullptr}).ok);
 }
 
+TEST_F(SqlBridgeTest, ACommandThatLeavesATransactionOpenIsRolledBackAndFails) {
+  ASSERT_TRUE(load().ok);
+  const std::string left_open = kTransactionLeftOpen;
+  struct Case {
+    const char* query;
+    json values;
+    bool is_select;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"BEGIN; INSERT INTO collections (name) VALUES ('left open')", json::array(), false,
+       left_open},
+      {"BEGIN IMMEDIATE", json::array(), false, left_open},
+      {"BEGIN; INSERT INTO collections (name) VALUES ('x') RETURNING id", json::array(), true,
+       left_open},
+      // A statement failing inside the transaction keeps its own failure, and it is rolled back.
+      {"BEGIN; INSERT INTO collections (name) VALUES ('y'); INSERT INTO notes (content, "
+       "collection_id) VALUES ('n', 99)",
+       json::array(), false, "error returned from database: FOREIGN KEY constraint failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(failure_of(c.is_select ? select(c.query, c.values) : execute(c.query, c.values)),
+              c.error);
+    // Every later command finds its connection outside a transaction, and nothing of it stored.
+    EXPECT_TRUE(execute("INSERT INTO collections (name) VALUES ('after')").ok);
+    EXPECT_EQ(rows("SELECT name FROM collections WHERE name <> 'Vellix' ORDER BY id"),
+              json::parse(R"([{"name":"after"}])"));
+    ASSERT_TRUE(execute("DELETE FROM collections WHERE name = 'after'").ok);
+  }
+  // A text that ends the transaction it opens is a transaction of its own, and is kept.
+  EXPECT_TRUE(execute("BEGIN; INSERT INTO collections (name) VALUES ('whole'); COMMIT").ok);
+  EXPECT_EQ(count("collections"), 2);
+}
+
 TEST_F(SqlBridgeTest, ValuesArriveAsTextAndComeBackByStoredType) {
   ASSERT_TRUE(load().ok);
   EXPECT_EQ(value_of(execute("INSERT INTO notes (content, collection_id) VALUES ($1, $2)",
