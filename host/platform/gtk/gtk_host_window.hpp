@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/gtk/gobject_ref.hpp"
+#include "platform/gtk/gtk_file_dialogs.hpp"
 #include "platform/host_platform.hpp"
 
 namespace vellix::platform::gtk {
@@ -80,11 +81,12 @@ class GtkHostWindow : public Window {
   WindowConfig config_;
   WebViewSetup setup_;
   Callbacks callbacks_;
-  GtkWidget* window_ = nullptr;         // owned by GTK's toplevel list until destroyed
-  WebKitWebView* web_view_ = nullptr;   // child of window_
+  GtkWidget* window_ = nullptr;        // owned by GTK's toplevel list until destroyed
+  WebKitWebView* web_view_ = nullptr;  // child of window_
   GObjectRef<WebKitUserContentManager> content_manager_;
   GdkWindowState state_ = GdkWindowState(0);
   SignalConnection message_signal_;
+  FileDialogs dialogs_;
 };
 
 }  // namespace vellix::platform::gtk
