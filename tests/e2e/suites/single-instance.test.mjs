@@ -47,7 +47,11 @@ test("a second start on the same data folder raises the running window and exits
   await app.core("Window", { cmd: "manage", data: { cmd: { type: "minimize" } } });
   await waitFor(hidden, "the window to be minimised");
 
-  const second = await startDirectly(app.dataHome, app.cacheHome).ended;
+  const start = startDirectly(app.dataHome, app.cacheHome);
+  // A start that opens a window of its own would run on: it is ended after a while.
+  const timer = setTimeout(() => start.child.kill("SIGKILL"), 10000);
+  const second = await start.ended;
+  clearTimeout(timer);
   assert.deepEqual({ code: second.code, signal: second.signal, stderr: second.stderr }, { code: 0, signal: null, stderr: "" });
   assert.ok(second.seconds < 5, `it took ${second.seconds} s`);
 
@@ -68,8 +72,11 @@ test("a start on another data folder runs beside the first", async () => {
     assert.deepEqual(await app.core("App", { cmd: "getAppVersion" }), { ok: "0.1.0" });
   } finally {
     other.child.kill("SIGTERM");
-    const ended = await other.ended;
-    rmSync(home, { recursive: true, force: true });
-    assert.equal(ended.code, 0);
+    assert.equal((await other.ended).code, 0);
+    try {
+      rmSync(home, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+    } catch {
+      // the web process may still be writing its cache; the folder is in the temp dir anyway
+    }
   }
 });
