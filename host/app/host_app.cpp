@@ -113,10 +113,10 @@ int run_host() {
                                const std::string& label) { bridge.receive(text, page_url, label); };
 
   const auto icon_pixels = icon::window_icon_rgba();
-  auto& window =
-      host->create_window(window_config, setup,
-                          {icon::kWindowIconWidth, icon::kWindowIconHeight,
-                           std::span<const unsigned char>(icon_pixels.data(), icon_pixels.size())});
+  auto& window = host->create_window(
+      window_config, setup,
+      {icon::kWindowIconWidth, icon::kWindowIconHeight,
+       std::span<const unsigned char>(icon_pixels.data(), icon_pixels.size())});
 
   // A close the system asks for (the window manager, or the session ending the program) gives
   // the page a moment to store the note being edited: the page closes the window itself once

@@ -25,9 +25,7 @@ std::string random_suffix() {
   return text;
 }
 
-std::string js(const nlohmann::json& value) {
-  return to_json_text(value);
-}
+std::string js(const nlohmann::json& value) { return to_json_text(value); }
 
 }  // namespace
 
@@ -37,15 +35,16 @@ EventNames EventNames::random() {
 
 bool is_valid_event_name(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '/' || c == ':' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '-' || c == '/' || c == ':' || c == '_';
   });
 }
 
 EventHub::EventHub(ScriptRunner& runner, EventNames names)
     : runner_(runner), names_(std::move(names)) {}
 
-void EventHub::handle(const nlohmann::json& message, const std::string& sender_label, Reply reply) {
+void EventHub::handle(const nlohmann::json& message, const std::string& sender_label,
+                      Reply reply) {
   try {
     const auto cmd = required_arg<std::string>(message, "event", "cmd");
     if (cmd == "listen") return listen(message, sender_label, reply);
@@ -93,17 +92,15 @@ void EventHub::unlisten(const nlohmann::json& message, const std::string& sender
   if (!is_valid_event_name(event)) return reply.fail(kBadEventName);
   {
     std::lock_guard lock(mutex_);
-    std::erase_if(page_listeners_, [&](const PageListener& l) {
-      return l.id == static_cast<std::uint64_t>(event_id);
-    });
-    std::erase_if(host_listeners_, [&](const HostListener& l) {
-      return l.id == static_cast<std::uint64_t>(event_id);
-    });
+    std::erase_if(page_listeners_,
+                  [&](const PageListener& l) { return l.id == static_cast<std::uint64_t>(event_id); });
+    std::erase_if(host_listeners_,
+                  [&](const HostListener& l) { return l.id == static_cast<std::uint64_t>(event_id); });
   }
-  runner_.run_script(sender_label,
-                     "(function(){var r=window[" + js(names_.registry) + "];var a=r&&r[" +
-                         js(event) + "];if(!a)return;var i=a.findIndex(function(l){return l.id===" +
-                         std::to_string(event_id) + "});if(i>=0)a.splice(i,1);})();");
+  runner_.run_script(sender_label, "(function(){var r=window[" + js(names_.registry) +
+                                       "];var a=r&&r[" + js(event) +
+                                       "];if(!a)return;var i=a.findIndex(function(l){return l.id===" +
+                                       std::to_string(event_id) + "});if(i>=0)a.splice(i,1);})();");
   reply.ok();
 }
 

@@ -104,12 +104,8 @@ TEST_F(BridgeRouting, RefusalsAnswerTheErrorCallbackWithTheirTexts) {
       {{{"cmd", "plugin:sql|load"}}, kPage, "plugin sql not found"},
       {{{"cmd", "plugin:|x"}}, kPage, "plugin  not found"},
       {{{"cmd", "greet"}}, kPage, "not implemented"},
-      {{{"cmd", "plugin:echo|echo"}},
-       "https://example.com/",
-       "Remote URLs are not allowed to access the IPC"},
-      {{{"cmd", "plugin:echo|echo"}},
-       "vellix://elsewhere/",
-       "Remote URLs are not allowed to access the IPC"},
+      {{{"cmd", "plugin:echo|echo"}}, "https://example.com/", "Remote URLs are not allowed to access the IPC"},
+      {{{"cmd", "plugin:echo|echo"}}, "vellix://elsewhere/", "Remote URLs are not allowed to access the IPC"},
       {{{"cmd", "core"}, {"__module", "App"}}, kPage, "missing field `message`"},
   };
   for (const auto& c : cases) {
@@ -121,8 +117,7 @@ TEST_F(BridgeRouting, RefusalsAnswerTheErrorCallbackWithTheirTexts) {
 }
 
 TEST_F(BridgeRouting, CoreCommandsGoToTheCoreModulesWithTheirInnerMessageAndSender) {
-  auto answer =
-      send({{"cmd", "core"}, {"__module", "App"}, {"message", {{"cmd", "getAppVersion"}}}});
+  auto answer = send({{"cmd", "core"}, {"__module", "App"}, {"message", {{"cmd", "getAppVersion"}}}});
   EXPECT_EQ(answer.value, "core:App");
   ASSERT_EQ(core_calls.size(), 1u);
   EXPECT_EQ(core_calls[0].message, nlohmann::json({{"cmd", "getAppVersion"}}));

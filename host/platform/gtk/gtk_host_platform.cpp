@@ -26,9 +26,9 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
     if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
     const std::string data_dir = (folders.app_cache / "webview").string();
     const std::string cache_dir = (folders.app_cache / "cache").string();
-    auto manager = GObjectRef<WebKitWebsiteDataManager>::adopt(
-        webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
-                                        "base-cache-directory", cache_dir.c_str(), nullptr));
+    auto manager = GObjectRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
+        "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(),
+        nullptr));
     context_ = GObjectRef<WebKitWebContext>::adopt(
         webkit_web_context_new_with_website_data_manager(manager.get()));
     if (automation_) {
@@ -43,7 +43,8 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
   }
 
   ~GtkHostPlatform() override {
-    // Signals that come from now on are noted by GLib and ignored: the program is ending anyway.
+    // Until here a further signal was only noted, so the end under way (saving what the
+    // services hold) ran to its end; from here the system's default applies again.
     for (const guint source : end_signal_sources_) g_source_remove(source);
     windows_.clear();
     if (context_) g_signal_handlers_disconnect_by_data(context_.get(), this);
@@ -55,8 +56,8 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
     GtkHostWindow::Callbacks callbacks;
     callbacks.close_requested = [this](GtkHostWindow& window) { return ask_to_close(window); };
     callbacks.destroyed = [this](GtkHostWindow& window) { forget(window.label()); };
-    auto window = std::make_unique<GtkHostWindow>(context_.get(), config, setup, icon, automation_,
-                                                  std::move(callbacks));
+    auto window = std::make_unique<GtkHostWindow>(context_.get(), config, setup, icon,
+                                                  automation_, std::move(callbacks));
     auto& ref = *window;
     windows_[config.label] = std::move(window);
     ref.load(config.url);
