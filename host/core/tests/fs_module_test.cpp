@@ -222,12 +222,16 @@ TEST_F(FsModule, AFifoIsRefusedAtOnceWhoeverIsAtItsOtherEnd) {
     while (!probe.answered() && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const bool in_time = probe.answered();
-    if (!in_time) {
-      // Lets a worker stuck in open() go, so that the test fails instead of hanging.
-      const int other_end = ::open(fifo.c_str(), (reading ? O_WRONLY : O_RDONLY) | O_NONBLOCK);
-      if (other_end >= 0) ::close(other_end);
+    // Lets a worker stuck in open() go, so that the test fails instead of hanging. A stuck
+    // reader then reads the end of the file; a stuck writer needs a reader until it is done.
+    int other_end = -1;
+    if (!in_time) other_end = ::open(fifo.c_str(), (reading ? O_WRONLY : O_RDONLY) | O_NONBLOCK);
+    if (reading && other_end >= 0) {
+      ::close(other_end);
+      other_end = -1;
     }
     const auto answer = probe.wait();
+    if (other_end >= 0) ::close(other_end);
     EXPECT_TRUE(in_time);
     EXPECT_EQ(answer.outcome.value, refusal);
   }
