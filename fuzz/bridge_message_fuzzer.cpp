@@ -12,6 +12,7 @@
 
 #include "bridge/bridge.hpp"
 #include "bridge/command_message.hpp"
+#include "bridge/origin.hpp"
 #include "bridge/tests/fake_script_runner.hpp"
 
 namespace {
@@ -78,9 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check_answer(script);
     }
   }
+  // Every message gets one answer but the load notice of an own page.
   const auto parsed = vellix::bridge::parse_command_message(text);
   const auto* message = std::get_if<vellix::bridge::CommandMessage>(&parsed);
-  const bool routed = message && message->cmd != vellix::bridge::kPageLoadCommand;
+  const bool own_page = vellix::bridge::origin_of(page) == vellix::bridge::kOwnOrigin;
+  const bool routed = message && !(own_page && message->cmd == vellix::bridge::kPageLoadCommand);
   if (answers != (routed ? 1 : 0)) {
     std::fprintf(stderr, "%d answers for a message that needs %d\n", answers, routed ? 1 : 0);
     std::abort();

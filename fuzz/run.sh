@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang 14 into build-fuzz/ and runs each one in turn for a
-# bounded time (default 600 s each), at low priority. New findings land in fuzz/findings/.
+# bounded time (default 600 s each), at low priority, with the target's dictionary of input tokens
+# (fuzz/dictionaries/). New findings land in fuzz/findings/.
 #
 #   fuzz/run.sh                      # every target, 600 s each
 #   fuzz/run.sh 60 settings_file     # one target, 60 s
@@ -39,6 +40,7 @@ for target in "${targets[@]}"; do
   echo "== $target: fuzzing for $seconds s (log: $build_dir/$target.log)"
   if ! nice -n 10 "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" \
+      -dict="fuzz/dictionaries/$target.dict" \
       "$work" "$seeds" "${regressions[@]}" >"$build_dir/$target.log" 2>&1; then
     echo "   FOUND something: see $build_dir/$target.log and $findings/"
     status=1

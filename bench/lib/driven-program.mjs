@@ -3,7 +3,7 @@
 // process tree and its peak memory.
 import { spawn } from "node:child_process";
 import { createRequire } from "node:module";
-import { readFileSync, readdirSync } from "node:fs";
+import { readFileSync, readdirSync, readlinkSync } from "node:fs";
 import { connect } from "node:net";
 import { setTimeout as sleep } from "node:timers/promises";
 import { ensureDisplay } from "../../tests/e2e/harness/display.mjs";
@@ -22,6 +22,38 @@ async function waitForPort(port) {
     await sleep(25);
   }
   throw new Error(`WebKitWebDriver did not listen on ${port}`);
+}
+
+/** The process ids whose parent is `parent`. */
+function children(parent) {
+  const found = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      if (Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]) === parent) found.push(Number(entry));
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return found;
+}
+
+/** Every process below `root`. */
+function descendants(root) {
+  const tree = [];
+  const visit = (pid) => children(pid).forEach((child) => (tree.push(child), visit(child)));
+  visit(root);
+  return tree;
+}
+
+/** The executable of a process, or null once it has ended. */
+function exeOf(pid) {
+  try {
+    return readlinkSync(`/proc/${pid}/exe`);
+  } catch {
+    return null;
+  }
 }
 
 /** Starts `binary` under a fresh WebKitWebDriver; `started` is the wall clock (ms) taken just
@@ -60,23 +92,8 @@ export async function startDriven(binary, env) {
     /** Sum over the program's processes (the driven program and every descendant) of each one's
      * peak resident set (VmHWM), in MiB. */
     peakMemoryMiB() {
-      const children = new Map();
-      for (const entry of readdirSync("/proc")) {
-        if (!/^\d+$/.test(entry)) continue;
-        try {
-          const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-          const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-          if (!children.has(ppid)) children.set(ppid, []);
-          children.get(ppid).push(Number(entry));
-        } catch {
-          // ended meanwhile
-        }
-      }
-      const tree = [];
-      const visit = (pid) => (children.get(pid) ?? []).forEach((child) => (tree.push(child), visit(child)));
-      visit(driver.pid);
       let kib = 0;
-      for (const pid of tree) {
+      for (const pid of descendants(driver.pid)) {
         try {
           const status = readFileSync(`/proc/${pid}/status`, "utf8");
           kib += Number(/VmHWM:\s+(\d+)/.exec(status)?.[1] ?? 0);
@@ -86,7 +103,12 @@ export async function startDriven(binary, env) {
       }
       return kib / 1024;
     },
+    /** Ends the program (the session's end leaves it running, and a running Vellix keeps its
+     * data folder to itself), then the session and the driver. */
     async close() {
+      const programs = children(driver.pid).filter((pid) => exeOf(pid) === binary);
+      for (const pid of programs) process.kill(pid, "SIGTERM");
+      while (programs.some((pid) => exeOf(pid) === binary)) await sleep(50);
       await browser.deleteSession().catch(() => undefined);
       driver.kill();
       await new Promise((r) => (driver.exitCode !== null ? r() : driver.once("exit", r)));

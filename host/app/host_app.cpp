@@ -9,6 +9,7 @@
 #include "app/identity.hpp"
 #include "app/main_window.hpp"
 #include "app/platform_script_runner.hpp"
+#include "app/single_instance.hpp"
 #include "assets/embedded_assets.hpp"
 #include "assets/origin_handler.hpp"
 #include "bridge/bridge.hpp"
@@ -16,6 +17,7 @@
 #include "bridge/page_scripts.hpp"
 #include "core/dispatch_core.hpp"
 #include "icon/window_icon.hpp"
+#include "instance/instance_lock.hpp"
 #include "platform/host_platform.hpp"
 #include "runtime/thread_pool.hpp"
 #include "storage/settings/settings_store.hpp"
@@ -61,9 +63,17 @@ int run_host() {
   const auto folders = platform::user_folders(std::string(kIdentity.identifier));
   if (!folders) throw std::runtime_error("No App path was found!");
 
-  // Declared in the order they depend on each other, so that they go in the reverse order:
-  // the worker pool is joined before the scope its tasks use, the script runner outlives every
-  // reply.
+  // A later start on the same data folder hands over to the running program and ends.
+  const auto lock = instance::InstanceLock::take(folders->app_data);
+  if (lock.state() == instance::InstanceLock::State::kHeldElsewhere)
+    return hand_over_to_running_program(folders->app_data);
+  if (lock.state() == instance::InstanceLock::State::kUnavailable)
+    std::cerr << "Vellix: whether the program already runs on this data folder is unknown ("
+              << lock.problem() << "); starting anyway" << std::endl;
+
+  // Declared in the order they depend on each other, so that they go in the reverse order: the
+  // worker pool is joined before the scope its tasks use; the script runner outlives the bridge,
+  // whose replies may still be answered by workers after it has gone.
   auto host = platform::HostPlatform::create(*folders, automation_requested());
   PlatformScriptRunner runner(host->main_thread(), host->windows());
   bridge::EventHub events(runner, bridge::EventNames::random());
@@ -108,17 +118,23 @@ int run_host() {
       {icon::kWindowIconWidth, icon::kWindowIconHeight,
        std::span<const unsigned char>(icon_pixels.data(), icon_pixels.size())});
 
-  // A close the system asks for gives the page a moment to store the note being edited: the
-  // page closes the window itself once stored, or the window closes when the moment has passed.
-  host->set_close_request_handler([&events, &host](platform::Window& closing,
-                                                   std::function<void()> proceed) {
-    events.emit(std::string(kCloseRequestedEvent), closing.label(), nullptr);
-    host->run_after(kCloseGracePeriod, std::move(proceed));
-  });
+  // A close the system asks for (the window manager, or the session ending the program) gives
+  // the page a moment to store the note being edited: the page closes the window itself once
+  // stored, or the window closes when the moment has passed.
+  host->set_close_request_handler(
+      [&events, &host](platform::Window& closing, std::function<void()> proceed) {
+        events.emit(std::string(kCloseRequestedEvent), closing.label(), nullptr);
+        host->run_after(kCloseGracePeriod, std::move(proceed));
+      });
 
   // Setup hook: the frameless window gets the platform's shadow and resize edges.
   if (!host->windows().find("main")) throw std::runtime_error("the main window does not exist");
   host->give_frameless_shadow(window);
+
+  const auto later_starts = lock.state() == instance::InstanceLock::State::kOwned
+                                ? serve_later_starts(folders->app_data, host->main_thread(),
+                                                     host->windows(), window_config.label)
+                                : nullptr;
 
   host->run();
   bridge.notify_exit();

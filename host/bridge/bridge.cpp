@@ -1,17 +1,57 @@
 #include "bridge/bridge.hpp"
 
+#include <algorithm>
+#include <iostream>
+#include <mutex>
+
 #include "bridge/answer_script.hpp"
-#include "bridge/command_message.hpp"
 #include "bridge/origin.hpp"
 
 namespace vellix::bridge {
 
 namespace {
+
 constexpr std::string_view kServicePrefix = "plugin:";
+
+// Page text fit for one line of a log: control characters become spaces, and it is cut short.
+std::string one_line(std::string_view text, std::size_t limit = 200) {
+  std::string line(text.substr(0, limit));
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+  if (text.size() > limit) line += "...";
+  return line;
 }
 
+}  // namespace
+
+// Where replies hand in their answer scripts. Replies share it, so it lives as long as the last
+// of them; once the bridge is gone it drops what they hand in rather than reach a runner that may
+// be gone too.
+class Bridge::Outbox {
+ public:
+  explicit Outbox(ScriptRunner& runner) : runner_(&runner) {}
+
+  void deliver(const std::string& window_label, std::string script) {
+    std::lock_guard lock(mutex_);
+    if (runner_) runner_->run_script(window_label, std::move(script));
+  }
+
+  void close() {
+    std::lock_guard lock(mutex_);
+    runner_ = nullptr;
+  }
+
+ private:
+  std::mutex mutex_;  // held while delivering, so close() waits for a delivery under way
+  ScriptRunner* runner_;
+};
+
 Bridge::Bridge(ScriptRunner& runner, EventHub& events, CoreDispatch core)
-    : runner_(runner), events_(events), core_(std::move(core)) {}
+    : outbox_(std::make_shared<Outbox>(runner)), events_(events), core_(std::move(core)) {}
+
+Bridge::~Bridge() {
+  outbox_->close();
+}
 
 void Bridge::register_service(std::shared_ptr<Service> service) {
   by_name_[service->name()] = service.get();
@@ -20,36 +60,43 @@ void Bridge::register_service(std::shared_ptr<Service> service) {
 
 Reply Bridge::reply_for(const std::string& window_label, std::uint32_t callback,
                         std::uint32_t error) {
-  return Reply([this, window_label, callback, error](Outcome outcome) {
+  return Reply([outbox = outbox_, window_label, callback, error](Outcome outcome) {
     const auto id = outcome.ok ? callback : error;
-    runner_.run_script(window_label, outcome.json_text
-                                         ? answer_script_for_json_text(id, *outcome.json_text)
-                                         : answer_script(id, outcome.value));
+    outbox->deliver(window_label, outcome.json_text
+                                      ? answer_script_for_json_text(id, *outcome.json_text)
+                                      : answer_script(id, outcome.value));
   });
 }
 
 void Bridge::receive(const std::string& text, const std::string& page_url,
-                     const std::string& window_label) {
-  auto parsed = parse_command_message(text);
-  if (auto* problem = std::get_if<std::string>(&parsed)) {
-    runner_.run_script(window_label, console_script("error", "JSON error: " + *problem));
-    return;
-  }
-  auto& message = std::get<CommandMessage>(parsed);
+                     const std::string& window_label) noexcept {
+  std::optional<CommandMessage> message;
+  std::optional<Reply> reply;
+  try {
+    auto parsed = parse_command_message(text);
+    if (auto* problem = std::get_if<std::string>(&parsed)) {
+      outbox_->deliver(window_label, console_script("error", "JSON error: " + *problem));
+      return;
+    }
+    message = std::move(std::get<CommandMessage>(parsed));
 
-  if (message.cmd == kPageLoadCommand) {
+    const bool own_page = origin_of(page_url) == kOwnOrigin;
     // The load notice gets no answer; its callbacks simply stay in the page.
-    auto url = message.body.value("url", page_url);
-    for (const auto& service : services_) service->on_page_load(url);
-    return;
-  }
+    if (own_page && message->cmd == kPageLoadCommand)
+      return page_loaded(*message, page_url, window_label);
 
-  Reply reply = reply_for(window_label, message.callback, message.error);
-  if (origin_of(page_url) != kOwnOrigin) {
-    reply.fail("Remote URLs are not allowed to access the IPC");
-    return;
+    reply = reply_for(window_label, message->callback, message->error);
+    if (!own_page) return reply->fail("Remote URLs are not allowed to access the IPC");
+    route(*message, window_label, *reply);
+  } catch (const std::exception& e) {
+    fail_unexpectedly(e.what(), message, reply, window_label);
+  } catch (...) {
+    fail_unexpectedly("unknown exception", message, reply, window_label);
   }
+}
 
+void Bridge::route(const CommandMessage& message, const std::string& window_label,
+                   const Reply& reply) {
   if (message.module) {
     auto inner = message.body.find("message");
     if (inner == message.body.end()) return reply.fail("missing field `message`");
@@ -74,6 +121,33 @@ void Bridge::receive(const std::string& text, const std::string& page_url,
   }
 
   reply.fail("not implemented");
+}
+
+void Bridge::page_loaded(const CommandMessage& message, const std::string& page_url,
+                         const std::string& window_label) {
+  // The page names its own URL; anything but a text is not one, and the window's URL stands.
+  const auto named = message.body.find("url");
+  const std::string& url = named != message.body.end() && named->is_string()
+                               ? named->get_ref<const std::string&>()
+                               : page_url;
+  // The new document starts with no listeners; the records of the old one's go.
+  events_.forget_page(window_label);
+  for (const auto& service : services_) service->on_page_load(url);
+}
+
+void Bridge::fail_unexpectedly(std::string_view what, const std::optional<CommandMessage>& message,
+                               std::optional<Reply>& reply,
+                               const std::string& window_label) noexcept {
+  try {
+    const std::string line = one_line(what);
+    std::cerr << "Vellix: a page message" << (message ? " " + one_line(message->cmd, 80) : "")
+              << " failed: " << line << std::endl;
+    if (!message) return;
+    if (!reply) reply = reply_for(window_label, message->callback, message->error);
+    reply->fail("the host could not handle this command: " + line);
+  } catch (...) {
+    // Nothing more can be done without risking the process; the line above may be missing.
+  }
 }
 
 void Bridge::notify_exit() {

@@ -3,10 +3,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/command_message.hpp"
 #include "bridge/event_hub.hpp"
 #include "bridge/reply.hpp"
 #include "bridge/script_runner.hpp"
@@ -23,24 +26,38 @@ using CoreDispatch =
 // the "plugin:" services, or the refusal. Every routed message gets exactly one answer, delivered
 // as a script in the page that sent it. Main thread only, except that replies may come from any
 // thread.
+//
+// Replies may outlive the bridge (a worker still reading a file when the window closes); once the
+// bridge is gone their answers are dropped, so the runner only has to outlive the bridge.
 class Bridge {
  public:
   Bridge(ScriptRunner& runner, EventHub& events, CoreDispatch core);
+  Bridge(const Bridge&) = delete;
+  Bridge& operator=(const Bridge&) = delete;
+  ~Bridge();
 
   // Services are registered before the first message and live as long as the bridge.
   void register_service(std::shared_ptr<Service> service);
 
   // One text from the native channel of the window `window_label`, whose page is at `page_url`.
+  // Nothing it does can throw: a failure is logged on stderr and answered as an error.
   void receive(const std::string& text, const std::string& page_url,
-               const std::string& window_label);
+               const std::string& window_label) noexcept;
 
   // Gives every service its exit notification, in registration order.
   void notify_exit();
 
  private:
-  Reply reply_for(const std::string& window_label, std::uint32_t callback, std::uint32_t error);
+  class Outbox;
 
-  ScriptRunner& runner_;
+  Reply reply_for(const std::string& window_label, std::uint32_t callback, std::uint32_t error);
+  void route(const CommandMessage& message, const std::string& window_label, const Reply& reply);
+  void page_loaded(const CommandMessage& message, const std::string& page_url,
+                   const std::string& window_label);
+  void fail_unexpectedly(std::string_view what, const std::optional<CommandMessage>& message,
+                         std::optional<Reply>& reply, const std::string& window_label) noexcept;
+
+  std::shared_ptr<Outbox> outbox_;
   EventHub& events_;
   CoreDispatch core_;
   std::vector<std::shared_ptr<Service>> services_;

@@ -143,6 +143,17 @@ void EventHub::emit(const std::string& event, const std::optional<std::string>& 
   for (const auto& handler : handlers) handler(record);
 }
 
+void EventHub::forget_page(const std::string& window_label) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(page_listeners_,
+                [&](const PageListener& l) { return l.page_label == window_label; });
+}
+
+std::size_t EventHub::page_listener_count() {
+  std::lock_guard lock(mutex_);
+  return page_listeners_.size();
+}
+
 std::uint64_t EventHub::listen_host(std::string event,
                                     std::function<void(const nlohmann::json&)> handler) {
   std::lock_guard lock(mutex_);

@@ -43,6 +43,13 @@ class EventHub : public EventSink {
   void emit(const std::string& event, const std::optional<std::string>& window_label,
             const nlohmann::json& payload) override;
 
+  // A new document was loaded in the window `window_label`: the listeners of its pages went with
+  // the old document, so their records go too.
+  void forget_page(const std::string& window_label);
+
+  // How many page listeners are on record, in every window.
+  std::size_t page_listener_count();
+
   // Host-side listener; returns its id.
   std::uint64_t listen_host(std::string event, std::function<void(const nlohmann::json&)> handler);
 

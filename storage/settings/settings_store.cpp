@@ -11,6 +11,7 @@
 #include "storage/answer.hpp"
 #include "storage/app_relative_path.hpp"
 #include "storage/command_error.hpp"
+#include "storage/settings/atomic_file.hpp"
 #include "storage/settings/store_file.hpp"
 
 namespace vellix::storage {
@@ -35,7 +36,10 @@ struct SettingsStore::Request {
 };
 
 SettingsStore::SettingsStore(std::filesystem::path app_dir, bridge::EventSink& events)
-    : app_dir_(std::move(app_dir)), events_(events) {}
+    : app_dir_(std::move(app_dir)), events_(events) {
+  // Before any command: a save under way in this process is never mistaken for a leftover.
+  commands_.submit([this] { remove_leftover_temporaries(app_dir_); });
+}
 
 SettingsStore::~SettingsStore() = default;
 
@@ -69,7 +73,7 @@ void SettingsStore::on_exit() {
   std::lock_guard lock(stores_mutex_);
   for (const auto& [path, store] : stores_) {
     try {
-      write_store_file(file_for(path), store);
+      save(path, store);
     } catch (const std::exception& error) {
       std::cerr << "failed to save store " << path << " with error " << error.what() << std::endl;
     }
@@ -88,6 +92,11 @@ nlohmann::json& SettingsStore::store_for(const std::string& path) {
   auto store = nlohmann::json::object();
   try {
     store = read_store_file(file);
+  } catch (const UnreadableStoreFile& error) {
+    kept_files_[path] = error.what();
+    std::cerr << "Failed to load store " << path << " from disk: " << error.what()
+              << ". Falling back to default values; the file is kept as it is and not saved over."
+              << std::endl;
   } catch (const std::exception& error) {
     std::cerr << "Failed to load store " << path << " from disk: " << error.what()
               << ". Falling back to default values." << std::endl;
@@ -158,11 +167,18 @@ nlohmann::json SettingsStore::run(const Request& request) {
     // Merged: entries only in memory stay.
     const auto on_disk = read_store_file(file_for(path));
     for (const auto& entry : on_disk.items()) store[entry.key()] = entry.value();
+    kept_files_.erase(path);  // what it held is in memory now
     return nullptr;
   }
-  // save
-  write_store_file(file_for(path), store);
+  save(path, store);
   return nullptr;
+}
+
+void SettingsStore::save(const std::string& path, const nlohmann::json& store) {
+  if (const auto kept = kept_files_.find(path); kept != kept_files_.end())
+    throw CommandError("the file could not be read (" + kept->second +
+                       ") and is kept as it is, not saved over");
+  write_store_file(file_for(path), store);
 }
 
 }  // namespace vellix::storage

@@ -20,6 +20,10 @@ namespace vellix::storage {
 // Commands (all take `path`): set {key, value}, get {key}, has {key}, delete {key}, clear,
 // reset, keys, values, entries, length, load, save. They run one at a time, whole, in arrival
 // order. Thread-safe.
+//
+// A store whose file is there but could not be read starts empty and is never saved over that
+// file (it may hold the user's settings) until a load reads it. Temporary files that a save
+// killed halfway left in the application directory are removed at start.
 class SettingsStore : public bridge::Service {
  public:
   SettingsStore(std::filesystem::path app_dir, bridge::EventSink& events);
@@ -40,12 +44,14 @@ class SettingsStore : public bridge::Service {
   std::filesystem::path file_for(const std::string& path) const;
   void announce(const std::string& path, const std::string& key, const nlohmann::json& value);
   void remove_all(const std::string& path, nlohmann::json& store);
+  void save(const std::string& path, const nlohmann::json& store);
 
   const std::filesystem::path app_dir_;
   bridge::EventSink& events_;
 
-  std::mutex stores_mutex_;                       // held for each whole command
-  std::map<std::string, nlohmann::json> stores_;  // path -> JSON object
+  std::mutex stores_mutex_;                        // held for each whole command
+  std::map<std::string, nlohmann::json> stores_;   // path -> JSON object
+  std::map<std::string, std::string> kept_files_;  // path -> why its file could not be read
 
   runtime::SerialExecutor commands_;  // last: drains before the stores go away
 };

@@ -1,37 +1,65 @@
 #include "storage/settings/store_file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <system_error>
 
 #include "bridge/args.hpp"
 #include "bridge/json_depth.hpp"
-#include "storage/command_error.hpp"
 #include "storage/settings/atomic_file.hpp"
 
 namespace vellix::storage {
 
 namespace {
 
-[[noreturn]] void system_failure(int error) {
-  throw CommandError(std::generic_category().message(error));
+std::string system_text(int error) {
+  return std::generic_category().message(error);
 }
 
+// Closes the file on every way out.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 std::string read_whole_file(const std::filesystem::path& file) {
-  const std::unique_ptr<std::FILE, decltype(&std::fclose)> in(std::fopen(file.c_str(), "rb"),
-                                                              &std::fclose);
-  if (!in) system_failure(errno);
+  // Not blocking: a FIFO in the file's place must not hold the store's commands.
+  const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) {
+    const int error = errno;
+    // Nothing there (or no folder for it): there is nothing to keep.
+    if (error == ENOENT || error == ENOTDIR) throw CommandError(system_text(error));
+    throw UnreadableStoreFile(system_text(error));
+  }
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) throw UnreadableStoreFile(system_text(errno));
+  if (S_ISDIR(status.st_mode)) throw UnreadableStoreFile(system_text(EISDIR));
+  if (!S_ISREG(status.st_mode)) throw UnreadableStoreFile("not a regular file");
+
   std::string text;
   char buffer[8192];
   for (;;) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, in.get());
-    text.append(buffer, got);
-    if (got < sizeof buffer) break;
+    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw UnreadableStoreFile(system_text(errno));
+    }
+    if (got == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(got));
   }
-  if (std::ferror(in.get())) system_failure(errno != 0 ? errno : EIO);
-  return text;
 }
 
 }  // namespace

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <future>
@@ -10,6 +14,7 @@
 
 #include "storage/settings/settings_store.hpp"
 #include "storage/tests/fake_event_sink.hpp"
+#include "storage/tests/file_permissions_obeyed.hpp"
 #include "storage/tests/file_size_limit.hpp"
 #include "storage/tests/service_call.hpp"
 #include "storage/tests/temp_dir.hpp"
@@ -244,6 +249,81 @@ TEST_F(SettingsStoreTest, ASaveCutOffHalfwayLeavesThePreviousFileIntact) {
       << "no temporary file is left behind";
   ASSERT_TRUE(run("save").ok);
   EXPECT_EQ(saved().size(), 2u);
+}
+
+TEST_F(SettingsStoreTest, AFileThatIsThereButUnreadableIsKeptAsItIs) {
+  std::filesystem::create_directories(app_dir);
+  const auto file = app_dir / kSettings;
+  const std::string precious = R"({"theme-list":[{"name":"Mine"}],"page-width":900})";
+  write_bytes(file, precious);
+  ::chmod(file.c_str(), 0);
+  const testing::FilePermissionsObeyed obeyed;
+  if (const int fd = ::open(file.c_str(), O_RDONLY); fd >= 0) {
+    ::close(fd);
+    GTEST_SKIP() << "file permissions cannot be made to hold here";
+  }
+  store = make_store();  // its commands run on a thread that obeys them too
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(value_of(run("get", {{"key", "page-width"}})), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Failed to load store .settings.dat from disk: Permission denied. Falling back to "
+            "default values; the file is kept as it is and not saved over.\n");
+  const std::string kept =
+      "the file could not be read (Permission denied) and is kept as it is, not saved over";
+  ASSERT_TRUE(run("set", {{"key", "color-mode"}, {"value", true}}).ok);
+  EXPECT_EQ(failure_of(run("save")), kept);
+  ::testing::internal::CaptureStderr();
+  store->on_exit();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "failed to save store .settings.dat with error " + kept + "\n");
+
+  struct stat status {};
+  ASSERT_EQ(::stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0u);
+  ::chmod(file.c_str(), 0600);
+  EXPECT_EQ(read_bytes(file), precious);
+
+  // Once a load has read it, what it held is in memory and saves go to it again.
+  ASSERT_TRUE(run("load").ok);
+  ASSERT_TRUE(run("save").ok);
+  EXPECT_EQ(saved(), json::parse(R"({"theme-list":[{"name":"Mine"}],"page-width":900,)"
+                                 R"("color-mode":true})"));
+}
+
+TEST_F(SettingsStoreTest, ASaveKeepsThePermissionsTheUserGaveTheFile) {
+  std::filesystem::create_directories(app_dir);
+  write_bytes(app_dir / kSettings, "{}");
+  ::chmod((app_dir / kSettings).c_str(), 0640);
+  ASSERT_TRUE(run("set", {{"key", "page-width"}, {"value", 900}}).ok);
+  ASSERT_TRUE(run("save").ok);
+  struct stat status {};
+  ASSERT_EQ(::stat((app_dir / kSettings).c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(saved(), (json{{"page-width", 900}}));
+}
+
+TEST_F(SettingsStoreTest, TemporaryFilesOfASaveKilledHalfwayAreRemovedAtStart) {
+  std::filesystem::create_directories(app_dir);
+  const std::vector<std::string> leftovers = {".settings.dat.0badf00d.tmp",
+                                              ".settings.dat.12345678.tmp", "x.json.abcdef01.tmp"};
+  const std::vector<std::string> others = {
+      ".settings.dat",          "notes.db",      "notes.db-wal", ".settings.dat.0BADF00D.tmp",
+      ".settings.dat.1234.tmp", ".0badf00d.tmp", "mine.tmp"};
+  for (const auto& name : leftovers) write_bytes(app_dir / name, "{\"half\":");
+  for (const auto& name : others) write_bytes(app_dir / name, "{}");
+  std::filesystem::create_directory(app_dir / "folder.0badf00d.tmp");
+
+  store = make_store();
+  ASSERT_TRUE(run("length").ok);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(app_dir))
+    left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  auto expected = others;
+  expected.push_back("folder.0badf00d.tmp");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
 }
 
 TEST_F(SettingsStoreTest, CommandsSentWithoutWaitingAllRunWhole) {

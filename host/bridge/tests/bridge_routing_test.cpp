@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <thread>
+
 #include "bridge/tests/fake_script_runner.hpp"
 
 namespace vellix::bridge {
@@ -137,11 +141,99 @@ TEST_F(BridgeRouting, UnparseableMessagesOnlyLogToTheConsole) {
   EXPECT_TRUE(service->commands.empty());
 }
 
-TEST_F(BridgeRouting, ThePageLoadNoticeRunsTheHooksWithoutAnAnswerEvenOffOrigin) {
-  bridge.receive(R"({"cmd":"__initialized","callback":1,"error":2,"url":"vellix://localhost/"})",
-                 "about:blank", "main");
+TEST_F(BridgeRouting, ThePageLoadNoticeRunsTheHooksWithoutAnAnswer) {
+  bridge.receive(R"({"cmd":"__initialized","callback":1,"error":2,"url":"vellix://localhost/x"})",
+                 kPage, "main");
   EXPECT_TRUE(runner.scripts().empty());
-  EXPECT_EQ(service->loaded, std::vector<std::string>{"vellix://localhost/"});
+  EXPECT_EQ(service->loaded, std::vector<std::string>{"vellix://localhost/x"});
+}
+
+TEST_F(BridgeRouting, APageLoadNoticeFromAnotherOriginIsRefusedLikeAnyCommand) {
+  auto answer =
+      send({{"cmd", "__initialized"}, {"url", "vellix://localhost/"}}, "https://example.com/");
+  EXPECT_EQ(answer.callback, 2u);
+  EXPECT_EQ(answer.value, "Remote URLs are not allowed to access the IPC");
+  EXPECT_TRUE(service->loaded.empty());
+}
+
+TEST_F(BridgeRouting, APageLoadNoticeWhoseUrlIsNoTextNamesTheWindowsPage) {
+  const nlohmann::json urls[] = {nullptr,      true,    5, -1, 1e300, 18446744073709551615ULL,
+                                 {{"a", "b"}}, {1, "x"}};
+  for (const auto& url : urls) {
+    const nlohmann::json notice = {
+        {"cmd", "__initialized"}, {"callback", 0}, {"error", 0}, {"url", url}};
+    bridge.receive(notice.dump(), kPage, "main");
+  }
+  bridge.receive(R"({"cmd":"__initialized","callback":0,"error":0})", kPage, "main");
+  EXPECT_TRUE(runner.scripts().empty());
+  EXPECT_EQ(service->loaded, std::vector<std::string>(std::size(urls) + 1, kPage));
+  // Still answering.
+  EXPECT_EQ(send({{"cmd", "plugin:echo|echo"}, {"value", 3}}).value, 3);
+}
+
+TEST_F(BridgeRouting, APageLoadForgetsTheListenersOfTheOldDocumentInThatWindowOnly) {
+  const auto listen = [&](const std::string& label) {
+    const nlohmann::json message = {
+        {"cmd", "core"},
+        {"callback", 1},
+        {"error", 2},
+        {"__module", "Event"},
+        {"message", {{"cmd", "listen"}, {"event", "store://change"}, {"handler", 9}}}};
+    bridge.receive(message.dump(), kPage, label);
+  };
+  const auto load = [&](const std::string& label) {
+    bridge.receive(R"({"cmd":"__initialized","callback":1,"error":2})", kPage, label);
+  };
+  for (int reload = 0; reload < 5; ++reload) {
+    load("main");
+    listen("main");
+    listen("main");
+  }
+  listen("other");
+  EXPECT_EQ(events.page_listener_count(), 3u);
+  load("main");
+  EXPECT_EQ(events.page_listener_count(), 1u);
+}
+
+TEST_F(BridgeRouting, AFailureNoRouteCatchesIsLoggedAndAnsweredAndTheBridgeGoesOn) {
+  Bridge throwing(runner, events,
+                  [](const std::string&, const nlohmann::json&, const std::string&, Reply) {
+                    throw std::runtime_error("lost\nits way");
+                  });
+  ::testing::internal::CaptureStderr();
+  throwing.receive(
+      R"({"cmd":"core","callback":1,"error":2,"__module":"App","message":{"cmd":"getAppName"}})",
+      kPage, "main");
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(logged, "Vellix: a page message core failed: lost its way\n");
+  ASSERT_EQ(runner.scripts().size(), 1u);
+  const auto answer = decode_answer(runner.last_script());
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->callback, 2u);
+  EXPECT_EQ(answer->value, "the host could not handle this command: lost its way");
+}
+
+TEST(BridgeLifetime, AReplyAnsweredAfterTheBridgeIsGoneIsDroppedSafely) {
+  // As in the program: the runner outlives the bridge, and a worker still holds a reply when the
+  // bridge goes (a file read under way when the window closes).
+  FakeScriptRunner runner;
+  EventHub events(runner, {"__d", "__r"});
+  std::optional<Reply> held;
+  auto bridge = std::make_unique<Bridge>(
+      runner, events,
+      [&held](const std::string&, const nlohmann::json&, const std::string&, Reply reply) {
+        held = std::move(reply);
+      });
+  bridge->receive(
+      R"({"cmd":"core","callback":1,"error":2,"__module":"Fs","message":{"cmd":"readFile"}})",
+      kPage, "main");
+  ASSERT_TRUE(held);
+  bridge.reset();
+
+  std::thread worker([&] { held->ok("late"); });
+  worker.join();
+  held.reset();
+  EXPECT_TRUE(runner.scripts().empty());
 }
 
 TEST_F(BridgeRouting, ExceptionsFromAServiceBecomeItsAnswer) {

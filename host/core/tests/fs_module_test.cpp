@@ -1,7 +1,10 @@
 // File commands: only picked paths, whole-file reads and writes, exact error texts.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/file_io.hpp"
 #include "core_fakes.hpp"
 
 namespace vellix::core::testing {
@@ -202,6 +205,73 @@ TEST_F(FsModule, NulInPathIsRefused) {
   const auto text =
       error_of("Fs", {{"cmd", "readTextFile"}, {"path", file.string() + std::string(1, '\0')}});
   EXPECT_NE(text.find("NUL"), std::string::npos) << text;
+}
+
+TEST_F(FsModule, AFifoIsRefusedAtOnceWhoeverIsAtItsOtherEnd) {
+  // Opening a FIFO waits for the other end; a worker held there would also hold the exit.
+  const auto fifo = tmp / "picked.vellix";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  scope.allow_file(fifo);
+  const std::string refusal = "path: " + fifo.string() + ": not a regular file";
+  for (const bool reading : {true, false}) {
+    SCOPED_TRACE(reading ? "read" : "write");
+    ReplyProbe probe;
+    dispatch_core("Fs", reading ? read_text(fifo) : write(fifo, bytes_json("x")), "main", ctx,
+                  probe.reply());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!probe.answered() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool in_time = probe.answered();
+    // Lets a worker stuck in open() go, so that the test fails instead of hanging. A stuck
+    // reader then reads the end of the file; a stuck writer needs a reader until it is done.
+    int other_end = -1;
+    if (!in_time) other_end = ::open(fifo.c_str(), (reading ? O_WRONLY : O_RDONLY) | O_NONBLOCK);
+    if (reading && other_end >= 0) {
+      ::close(other_end);
+      other_end = -1;
+    }
+    const auto answer = probe.wait();
+    if (other_end >= 0) ::close(other_end);
+    EXPECT_TRUE(in_time);
+    EXPECT_EQ(answer.outcome.value, refusal);
+  }
+}
+
+TEST_F(FsModule, OnlyRegularFilesAreRead) {
+  scope.allow_file("/dev/null");
+  EXPECT_EQ(error_of("Fs", read_text("/dev/null")), "path: /dev/null: not a regular file");
+}
+
+TEST_F(FsModule, AFileAboveTheReadLimitIsRefusedUnread) {
+  const auto file = tmp / "huge.vellix";
+  write_bytes(file, "");
+  // Sparse: the size without the disk space.
+  std::filesystem::resize_file(file, kMaxReadBytes + 1);
+  scope.allow_file(file);
+  for (const char* cmd : {"readTextFile", "readFile"}) {
+    SCOPED_TRACE(cmd);
+    EXPECT_EQ(
+        error_of("Fs", {{"cmd", cmd}, {"path", file.string()}}),
+        "path: " + file.string() + ": the file is larger than 128 MiB, the most a read takes");
+  }
+}
+
+TEST(FileReading, TakesAFileUpToTheLimitExactly) {
+  TempDir tmp;
+  const auto file = tmp / "a.txt";
+  write_bytes(file, "0123456789");
+  EXPECT_EQ(read_whole_file(file, "a.txt", 10), "0123456789");
+  EXPECT_THROW(
+      {
+        try {
+          read_whole_file(file, "a.txt", 9);
+        } catch (const std::runtime_error& e) {
+          EXPECT_STREQ(e.what(),
+                       "path: a.txt: the file is larger than 9 bytes, the most a read takes");
+          throw;
+        }
+      },
+      std::runtime_error);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "platform/gtk/gtk_file_dialogs.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+
+#include "platform/gtk/gtk_main_thread.hpp"
 
 namespace vellix::platform::gtk {
 
@@ -54,15 +57,6 @@ void apply_default_path(GtkFileChooser* chooser, const std::optional<std::string
     gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
 }
 
-template <class Done>
-struct Pending {
-  GtkFileChooserNative* dialog;
-  Done done;
-};
-
-using OpenDone = std::function<void(std::optional<std::vector<std::string>>)>;
-using SaveDone = std::function<void(std::optional<SavePick>)>;
-
 std::optional<std::size_t> chosen_filter(GtkFileChooser* chooser) {
   GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser);
   if (filter == nullptr) return std::nullopt;
@@ -71,43 +65,61 @@ std::optional<std::size_t> chosen_filter(GtkFileChooser* chooser) {
   return marked - 1;
 }
 
-void on_open_response(GtkNativeDialog* native, gint response, gpointer data) {
-  auto* state = static_cast<Pending<OpenDone>*>(data);
-  std::optional<std::vector<std::string>> chosen;
-  if (response == GTK_RESPONSE_ACCEPT) {
-    chosen.emplace();
-    GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(native));
-    for (GSList* item = files; item; item = item->next) {
-      chosen->emplace_back(static_cast<char*>(item->data));
-      g_free(item->data);
-    }
-    g_slist_free(files);
-  }
-  auto done = std::move(state->done);
-  g_object_unref(state->dialog);
-  delete state;
-  done(std::move(chosen));
-}
-
-void on_save_response(GtkNativeDialog* native, gint response, gpointer data) {
-  auto* state = static_cast<Pending<SaveDone>*>(data);
-  std::optional<SavePick> chosen;
-  if (response == GTK_RESPONSE_ACCEPT) {
-    if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(native))) {
-      chosen = SavePick{name, chosen_filter(GTK_FILE_CHOOSER(native))};
-      g_free(name);
-    }
-  }
-  auto done = std::move(state->done);
-  g_object_unref(state->dialog);
-  delete state;
-  done(std::move(chosen));
-}
-
 }  // namespace
 
-void show_open_dialog(GtkWindow* parent, const OpenDialogOptions& options,
-                      std::function<void(std::optional<std::vector<std::string>>)> done) {
+struct FileDialogs::Shown {
+  FileDialogs* owner;
+  GtkFileChooserNative* dialog;  // owned: unreferenced when this goes
+  gulong response_handler = 0;
+  std::function<void(GtkFileChooser*)> finish;
+
+  Shown(FileDialogs* o, GtkFileChooserNative* d, std::function<void(GtkFileChooser*)> f)
+      : owner(o), dialog(d), finish(std::move(f)) {}
+  Shown(const Shown&) = delete;
+  Shown& operator=(const Shown&) = delete;
+  ~Shown() {
+    if (response_handler != 0) g_signal_handler_disconnect(dialog, response_handler);
+    g_object_unref(dialog);
+  }
+};
+
+FileDialogs::FileDialogs() = default;
+FileDialogs::~FileDialogs() {
+  cancel_all();
+}
+
+void FileDialogs::show(GtkFileChooserNative* dialog, std::function<void(GtkFileChooser*)> finish) {
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  auto& shown = *shown_.emplace_back(std::make_unique<Shown>(this, dialog, std::move(finish)));
+  shown.response_handler = g_signal_connect(dialog, "response", G_CALLBACK(on_response), &shown);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+void FileDialogs::on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
+  auto* shown = static_cast<Shown*>(data);
+  auto& list = shown->owner->shown_;
+  const auto it = std::find_if(list.begin(), list.end(),
+                               [shown](const auto& entry) { return entry.get() == shown; });
+  if (it == list.end()) return;
+  // Out of the list before the callback runs: it may show the next dialog.
+  const std::unique_ptr<Shown> ending = std::move(*it);
+  list.erase(it);
+  auto* chooser = response == GTK_RESPONSE_ACCEPT ? GTK_FILE_CHOOSER(dialog) : nullptr;
+  run_guarded([&] { ending->finish(chooser); });
+}
+
+void FileDialogs::cancel_all() noexcept {
+  auto ending = std::move(shown_);
+  shown_.clear();
+  for (const auto& shown : ending) {
+    g_signal_handler_disconnect(shown->dialog, shown->response_handler);
+    shown->response_handler = 0;
+    gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(shown->dialog));
+    run_guarded([&] { shown->finish(nullptr); });
+  }
+}
+
+void FileDialogs::show_open(GtkWindow* parent, const OpenDialogOptions& options, OpenDone done) {
   const GtkFileChooserAction action =
       options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
@@ -117,15 +129,22 @@ void show_open_dialog(GtkWindow* parent, const OpenDialogOptions& options,
   gtk_file_chooser_set_select_multiple(chooser, options.multiple);
   if (!options.directory) add_filters(chooser, options.filters);
   apply_default_path(chooser, options.default_path, false);
-  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-
-  g_signal_connect(dialog, "response", G_CALLBACK(on_open_response),
-                   (new Pending<OpenDone>{dialog, std::move(done)}));
-  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+  show(dialog, [done = std::move(done)](GtkFileChooser* accepted) {
+    std::optional<std::vector<std::string>> chosen;
+    if (accepted) {
+      chosen.emplace();
+      GSList* files = gtk_file_chooser_get_filenames(accepted);
+      for (GSList* item = files; item; item = item->next) {
+        chosen->emplace_back(static_cast<char*>(item->data));
+        g_free(item->data);
+      }
+      g_slist_free(files);
+    }
+    done(std::move(chosen));
+  });
 }
 
-void show_save_dialog(GtkWindow* parent, const SaveDialogOptions& options,
-                      std::function<void(std::optional<SavePick>)> done) {
+void FileDialogs::show_save(GtkWindow* parent, const SaveDialogOptions& options, SaveDone done) {
   GtkFileChooserNative* dialog =
       gtk_file_chooser_native_new(options.title ? options.title->c_str() : "Save File", parent,
                                   GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
@@ -133,11 +152,16 @@ void show_save_dialog(GtkWindow* parent, const SaveDialogOptions& options,
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   add_filters(chooser, options.filters);
   apply_default_path(chooser, options.default_path, true);
-  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-
-  g_signal_connect(dialog, "response", G_CALLBACK(on_save_response),
-                   (new Pending<SaveDone>{dialog, std::move(done)}));
-  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+  show(dialog, [done = std::move(done)](GtkFileChooser* accepted) {
+    std::optional<SavePick> chosen;
+    if (accepted) {
+      if (gchar* name = gtk_file_chooser_get_filename(accepted)) {
+        chosen = SavePick{name, chosen_filter(accepted)};
+        g_free(name);
+      }
+    }
+    done(std::move(chosen));
+  });
 }
 
 }  // namespace vellix::platform::gtk

@@ -1,7 +1,10 @@
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <csignal>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -33,9 +36,16 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
       g_signal_connect(context_.get(), "automation-started", G_CALLBACK(on_automation_started),
                        this);
     }
+    // What a desktop session sends at logout and shutdown, and a terminal's Ctrl+C: handled in
+    // the main loop, where a close can be asked for the way a user asks for one.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+      end_signal_sources_.push_back(g_unix_signal_add(signal, on_end_signal, this));
   }
 
   ~GtkHostPlatform() override {
+    // Until here a further signal was only noted, so the end under way (saving what the
+    // services hold) ran to its end; from here the system's default applies again.
+    for (const guint source : end_signal_sources_) g_source_remove(source);
     windows_.clear();
     if (context_) g_signal_handlers_disconnect_by_data(context_.get(), this);
   }
@@ -44,14 +54,7 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
                         const IconImage& icon) override {
     register_scheme(setup);
     GtkHostWindow::Callbacks callbacks;
-    callbacks.close_requested = [this](GtkHostWindow& window) {
-      if (!close_request_handler_) return false;
-      const std::string label = window.label();
-      close_request_handler_(window, [this, label] {
-        if (auto* w = find(label)) w->close();
-      });
-      return true;
-    };
+    callbacks.close_requested = [this](GtkHostWindow& window) { return ask_to_close(window); };
     callbacks.destroyed = [this](GtkHostWindow& window) { forget(window.label()); };
     auto window = std::make_unique<GtkHostWindow>(context_.get(), config, setup, icon,
                                                   automation_, std::move(callbacks));
@@ -89,7 +92,7 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
     g_timeout_add_full(
         G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
         [](gpointer data) -> gboolean {
-          (*static_cast<std::function<void()>*>(data))();
+          run_guarded(*static_cast<std::function<void()>*>(data));
           return G_SOURCE_REMOVE;
         },
         boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
@@ -141,11 +144,16 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self) {
     auto* platform = static_cast<GtkHostPlatform*>(self);
     std::string error;
-    auto response = platform->serve_ ? platform->serve_(webkit_uri_scheme_request_get_uri(request), error)
-                                     : std::nullopt;
+    std::optional<SchemeResponse> response;
+    try {
+      if (platform->serve_)
+        response = platform->serve_(webkit_uri_scheme_request_get_uri(request), error);
+    } catch (const std::exception& failure) {
+      error = failure.what();
+    }
     if (!response) {
-      GError* failure = g_error_new_literal(g_quark_from_static_string("vellix-assets"), 404,
-                                            error.c_str());
+      GError* failure =
+          g_error_new_literal(g_quark_from_static_string("vellix-assets"), 404, error.c_str());
       webkit_uri_scheme_request_finish_error(request, failure);
       g_error_free(failure);
       return;
@@ -188,6 +196,29 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
     return nullptr;
   }
 
+  // Hands a close the system asked for to the handler; false when there is none.
+  bool ask_to_close(Window& window) {
+    if (!close_request_handler_) return false;
+    const std::string label = window.label();
+    close_request_handler_(window, [this, label] {
+      if (auto* w = find(label)) w->close();
+    });
+    return true;
+  }
+
+  static gboolean on_end_signal(gpointer self) {
+    auto* platform = static_cast<GtkHostPlatform*>(self);
+    try {
+      for (const auto& label : platform->labels())
+        if (auto* window = platform->find(label); window && !platform->ask_to_close(*window))
+          window->close();
+    } catch (const std::exception& error) {
+      std::cerr << "Vellix: the windows could not be asked to close: " << error.what() << std::endl;
+      gtk_main_quit();
+    }
+    return G_SOURCE_CONTINUE;
+  }
+
   void forget(const std::string& label) {
     // Destroyed windows are dropped once the signal that reported it has returned.
     main_thread_.post([this, label] {
@@ -206,6 +237,7 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
   std::function<std::optional<SchemeResponse>(const std::string&, std::string&)> serve_;
   std::function<void(Window&, std::function<void()>)> close_request_handler_;
   std::map<std::string, std::unique_ptr<GtkHostWindow>> windows_;
+  std::vector<guint> end_signal_sources_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 
 #include "platform/gtk/gtk_file_dialogs.hpp"
 
@@ -38,24 +39,24 @@ GtkHostWindow::GtkHostWindow(WebKitWebContext* context, const WindowConfig& conf
   if (config_.centered) gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
 
   if (!icon.rgba.empty()) {
-    auto pixbuf = GObjectRef<GdkPixbuf>::adopt(gdk_pixbuf_new_from_data(
-        icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4,
-        nullptr, nullptr));
+    auto pixbuf = GObjectRef<GdkPixbuf>::adopt(
+        gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
+                                 icon.height, icon.width * 4, nullptr, nullptr));
     gtk_window_set_icon(GTK_WINDOW(window_), pixbuf.get());
   }
 
   content_manager_ = GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   for (const auto& source : setup_.document_start_scripts) {
-    WebKitUserScript* script = webkit_user_script_new(
-        source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content_manager_.get(), script);
     webkit_user_script_unref(script);
   }
-  message_signal_ = SignalConnection(
-      content_manager_.get(),
-      g_signal_connect(content_manager_.get(), "script-message-received::vellix",
-                       G_CALLBACK(on_script_message), this));
+  message_signal_ =
+      SignalConnection(content_manager_.get(),
+                       g_signal_connect(content_manager_.get(), "script-message-received::vellix",
+                                        G_CALLBACK(on_script_message), this));
   webkit_user_content_manager_register_script_message_handler(content_manager_.get(), "vellix");
 
   web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
@@ -81,6 +82,7 @@ GtkHostWindow::GtkHostWindow(WebKitWebContext* context, const WindowConfig& conf
 }
 
 GtkHostWindow::~GtkHostWindow() {
+  dialogs_.cancel_all();
   message_signal_.disconnect();
   if (window_) {
     g_signal_handlers_disconnect_by_data(window_, this);
@@ -112,6 +114,8 @@ void GtkHostWindow::on_destroy(GtkWidget*, gpointer self) {
   window->message_signal_.disconnect();
   window->window_ = nullptr;
   window->web_view_ = nullptr;
+  // A dialog still open is answered as cancelled: there is no window left to choose for.
+  window->dialogs_.cancel_all();
   if (window->callbacks_.destroyed) window->callbacks_.destroyed(*window);
 }
 
@@ -123,7 +127,14 @@ void GtkHostWindow::on_script_message(WebKitUserContentManager*, WebKitJavascrip
   if (!jsc_value_is_string(value)) return;
   gchar* text = jsc_value_to_string(value);
   const char* uri = webkit_web_view_get_uri(window->web_view_);
-  window->setup_.on_message(text, uri ? uri : "", window->config_.label);
+  // Nothing a page posts may end the program: an exception must not unwind into GTK.
+  try {
+    window->setup_.on_message(text, uri ? uri : "", window->config_.label);
+  } catch (const std::exception& error) {
+    std::cerr << "Vellix: a page message was dropped: " << error.what() << std::endl;
+  } catch (...) {
+    std::cerr << "Vellix: a page message was dropped" << std::endl;
+  }
   g_free(text);
 }
 
@@ -134,8 +145,8 @@ gboolean GtkHostWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* d
       type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
   auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-  WebKitURIRequest* request =
-      webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(navigation));
+  WebKitURIRequest* request = webkit_navigation_action_get_request(
+      webkit_navigation_policy_decision_get_navigation_action(navigation));
   const std::string uri = webkit_uri_request_get_uri(request);
   // The window only ever shows the program's own pages: a dropped file or a stray link must not
   // replace them.
@@ -150,10 +161,18 @@ gboolean GtkHostWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, 
   return FALSE;
 }
 
-void GtkHostWindow::minimize() { gtk_window_iconify(gtk_window()); }
-void GtkHostWindow::unminimize() { gtk_window_deiconify(gtk_window()); }
-void GtkHostWindow::maximize() { gtk_window_maximize(gtk_window()); }
-void GtkHostWindow::unmaximize() { gtk_window_unmaximize(gtk_window()); }
+void GtkHostWindow::minimize() {
+  gtk_window_iconify(gtk_window());
+}
+void GtkHostWindow::unminimize() {
+  gtk_window_deiconify(gtk_window());
+}
+void GtkHostWindow::maximize() {
+  gtk_window_maximize(gtk_window());
+}
+void GtkHostWindow::unmaximize() {
+  gtk_window_unmaximize(gtk_window());
+}
 void GtkHostWindow::toggle_maximize() {
   if (is_maximized()) {
     unmaximize();
@@ -165,11 +184,15 @@ void GtkHostWindow::show() {
   gtk_widget_show(window_);
   gtk_window_present(gtk_window());
 }
-void GtkHostWindow::hide() { gtk_widget_hide(window_); }
+void GtkHostWindow::hide() {
+  gtk_widget_hide(window_);
+}
 void GtkHostWindow::close() {
   if (window_) gtk_widget_destroy(window_);
 }
-void GtkHostWindow::set_focus() { gtk_window_present(gtk_window()); }
+void GtkHostWindow::set_focus() {
+  gtk_window_present(gtk_window());
+}
 
 void GtkHostWindow::center() {
   GdkDisplay* display = gtk_widget_get_display(window_);
@@ -201,7 +224,9 @@ void GtkHostWindow::print() {
   webkit_print_operation_run_dialog(operation.get(), gtk_window());
 }
 
-double GtkHostWindow::scale_factor() const { return gtk_widget_get_scale_factor(window_); }
+double GtkHostWindow::scale_factor() const {
+  return gtk_widget_get_scale_factor(window_);
+}
 
 Position GtkHostWindow::inner_position() const {
   const int scale = gtk_widget_get_scale_factor(window_);
@@ -241,10 +266,18 @@ Size GtkHostWindow::outer_size() const {
   return {width * scale, height * scale};
 }
 
-bool GtkHostWindow::is_fullscreen() const { return (state_ & GDK_WINDOW_STATE_FULLSCREEN) != 0; }
-bool GtkHostWindow::is_maximized() const { return gtk_window_is_maximized(gtk_window()); }
-bool GtkHostWindow::is_resizable() const { return gtk_window_get_resizable(gtk_window()); }
-bool GtkHostWindow::is_visible() const { return gtk_widget_get_visible(window_); }
+bool GtkHostWindow::is_fullscreen() const {
+  return (state_ & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+}
+bool GtkHostWindow::is_maximized() const {
+  return gtk_window_is_maximized(gtk_window());
+}
+bool GtkHostWindow::is_resizable() const {
+  return gtk_window_get_resizable(gtk_window());
+}
+bool GtkHostWindow::is_visible() const {
+  return gtk_widget_get_visible(window_);
+}
 
 std::optional<Monitor> GtkHostWindow::current_monitor() const {
   GdkWindow* gdk_window = gtk_widget_get_window(window_);
@@ -283,12 +316,12 @@ std::string GtkHostWindow::theme() const {
 
 void GtkHostWindow::open_dialog(const OpenDialogOptions& options,
                                 std::function<void(std::optional<std::vector<std::string>>)> done) {
-  show_open_dialog(gtk_window(), options, std::move(done));
+  dialogs_.show_open(gtk_window(), options, std::move(done));
 }
 
 void GtkHostWindow::save_dialog(const SaveDialogOptions& options,
                                 std::function<void(std::optional<SavePick>)> done) {
-  show_save_dialog(gtk_window(), options, std::move(done));
+  dialogs_.show_save(gtk_window(), options, std::move(done));
 }
 
 void GtkHostWindow::evaluate_script(const std::string& script) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/gtk/gobject_ref.hpp"
+#include "platform/gtk/gtk_file_dialogs.hpp"
 #include "platform/host_platform.hpp"
 
 namespace vellix::platform::gtk {
@@ -85,6 +86,7 @@ class GtkHostWindow : public Window {
   GObjectRef<WebKitUserContentManager> content_manager_;
   GdkWindowState state_ = GdkWindowState(0);
   SignalConnection message_signal_;
+  FileDialogs dialogs_;
 };
 
 }  // namespace vellix::platform::gtk

@@ -6,6 +6,10 @@
 
 namespace vellix::platform::gtk {
 
+// Runs a task of the main loop; an exception it throws is logged on stderr, since unwinding into
+// GLib would end the program.
+void run_guarded(const std::function<void()>& task) noexcept;
+
 // Queues tasks onto the GLib main context; they run in the order posted. Made on the thread
 // that runs the GTK main loop.
 class GtkMainThread : public MainThread {

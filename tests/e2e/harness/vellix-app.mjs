@@ -186,12 +186,34 @@ export class VellixApp {
     await this.browser.saveScreenshot(path);
   }
 
-  /** Ends the session and the driver; the folders stay for a restart unless `remove`. */
+  /** Whether the program has ended. */
+  ended() {
+    return existsSync(this.exitFile);
+  }
+
+  /**
+   * Ends the program the way a desktop session does, with SIGTERM, and waits until it has
+   * ended; nothing when it already has. Ending the session alone leaves it running, and a
+   * running program keeps its data folder to itself.
+   */
+  async end() {
+    if (this.ended()) return;
+    try {
+      process.kill(this.programPid(), "SIGTERM");
+    } catch {
+      // it is ending or was never started
+    }
+    await this.exitStatus().catch(() => undefined);
+  }
+
+  /** Ends the program, the session and the driver; the folders stay for a restart unless
+   * `remove`. */
   async close({ remove = false } = {}) {
+    if (this.exitFile && this.driver) await this.end();
     try {
       await this.browser?.deleteSession();
     } catch {
-      // the program may already have ended
+      // the program has ended
     }
     this.driver?.kill();
     await new Promise((r) => (this.driver.exitCode !== null ? r() : this.driver.once("exit", r)));

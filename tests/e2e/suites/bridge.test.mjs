@@ -46,6 +46,15 @@ test("a message without callbacks is not executed and only logs a JSON error", a
   assert.deepEqual(await app.invoke("plugin:store|has", { path: ".settings.dat", key: "x" }), { ok: false });
 });
 
+test("a load notice whose url is not a text leaves the program running and answering", async () => {
+  for (const url of ["null", "5", "-1", "1e308", "true", '{"a":1}', "[1]"]) {
+    await app.browser.execute((text) => {
+      window.webkit.messageHandlers.vellix.postMessage(text);
+    }, `{"cmd":"__initialized","callback":0,"error":0,"url":${url}}`);
+  }
+  assert.deepEqual(await app.core("App", { cmd: "getAppVersion" }), { ok: "0.1.0" });
+});
+
 test("an answer larger than 10,240 bytes arrives equal to what the host produced", async () => {
   const result = await app.browser.executeAsync(async (done) => {
     const value = [];

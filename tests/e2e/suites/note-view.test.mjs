@@ -364,6 +364,19 @@ test("an edit in progress survives closing the window with Alt+F4 (status 0)", a
   assert.deepEqual(app.sql("SELECT content FROM notes"), [{ content: "Draft finished" }]);
 });
 
+test("an edit in progress survives the session ending the program: SIGTERM, SIGINT and SIGHUP exit 0 with it stored", async () => {
+  for (const signal of ["SIGTERM", "SIGINT", "SIGHUP"]) {
+    const app = await freeEdit([["Draft", "2024-01-01 10:00:00"]]);
+    await typeAtEnd(app, 0, ` ${signal}`);
+    // Right after the last key: well before anything would store the note by itself.
+    process.kill(app.programPid(), signal);
+    assert.equal(await app.exitStatus(), 0, signal);
+    assert.deepEqual(app.sql("SELECT content FROM notes"), [{ content: `Draft ${signal}` }], signal);
+    await app.close({ remove: true });
+    apps.splice(apps.indexOf(app), 1);
+  }
+});
+
 test("an edit in progress survives a shortcut that leaves the page", async () => {
   const app = await freeEdit([["Idea", "2024-01-01 10:00:00"]]);
   await typeAtEnd(app, 0, " refined");
