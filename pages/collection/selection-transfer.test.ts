@@ -1,59 +1,82 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { notesDb } from '../shared/data/notes-db';
-import type { FakeNotesDb } from '../shared/data/testing/fake-notes-db';
+import type { SqliteNotesDb } from '../shared/data/testing/sqlite-notes-db';
 import { CopyAction } from '../shared/state/enums';
 import { transferTargets, transferTitle } from './selection-targets';
 import { transferNotes } from './selection-transfer';
 
 vi.mock('../shared/data/notes-db', async () => {
-  const { FakeNotesDb } = await import('../shared/data/testing/fake-notes-db');
-  return { notesDb: new FakeNotesDb() };
+  const { SqliteNotesDb } = await import('../shared/data/testing/sqlite-notes-db');
+  return { notesDb: new SqliteNotesDb() };
 });
 
-const db = notesDb as unknown as FakeNotesDb;
+const db = notesDb as unknown as SqliteNotesDb;
+
+/**
+ * Collection 2 ("Trip") holds notes 1 to 7 ("<b>n1</b>" …); positional 1 of it holds note 1, and
+ * notes 3, 5 and 7 are placed in positional 2. Collection 3 ("Work") is the other target.
+ */
+beforeEach(() => {
+  db.reset();
+  db.run(`
+    INSERT INTO collections (name) VALUES ('Trip'), ('Work');
+    INSERT INTO notes (content, collection_id, updated_at) VALUES
+      ('<b>n1</b>', 2, '2024-05-01 10:00:00'), ('<b>n2</b>', 2, '2024-05-01 10:00:00'), ('<b>n3</b>', 2, '2024-05-01 10:00:00'), ('<b>n4</b>', 2, '2024-05-01 10:00:00'), ('<b>n5</b>', 2, '2024-05-01 10:00:00'), ('<b>n6</b>', 2, '2024-05-01 10:00:00'), ('<b>n7</b>', 2, '2024-05-01 10:00:00');
+    INSERT INTO positionals (name, collection_id) VALUES ('Plan', 2), ('Other', 2);
+    INSERT INTO positioned_notes VALUES (1, 1, 0, 0), (2, 3, 0, 0), (2, 5, 1, 0), (2, 7, 2, 0);
+  `);
+});
 
 // Selected in the order 7, 3, 5.
 const picked = [7, 3, 5].map((id) => ({ id, content: `<b>n${id}</b>` }));
 
-beforeEach(() => db.reset());
+const rows = <T>(query: string) => db.rows<T>(query);
 
 describe('transferNotes', () => {
   it('copies into a positional one after another, in selection order, one statement each', async () => {
-    await transferNotes(CopyAction.CopyToPositional, picked, 9);
-    // Each statement finds the note's position itself, after the positional's last.
-    expect(db.sent.map(({ kind, values }) => [kind, values])).toEqual([
-      ['execute', [9, 7]],
-      ['execute', [9, 3]],
-      ['execute', [9, 5]],
+    await transferNotes(CopyAction.CopyToPositional, picked, 1);
+    expect(
+      rows(
+        'SELECT note_id, position, indents FROM positioned_notes WHERE positional_id = 1 ORDER BY position',
+      ),
+    ).toEqual([
+      { note_id: 1, position: 0, indents: 0 },
+      { note_id: 7, position: 1, indents: 0 },
+      { note_id: 3, position: 2, indents: 0 },
+      { note_id: 5, position: 3, indents: 0 },
     ]);
+    expect(db.commands).toEqual({ execute: 3, select: 0, batch: 0 });
   });
 
   it('copies to a collection as new notes with the same content, in selection order', async () => {
-    await transferNotes(CopyAction.CopyToCollection, picked, 2);
-    expect(db.statements()).toEqual(
-      picked.map(({ content }) => [
-        'INSERT INTO notes (content, collection_id) VALUES ($1, $2)',
-        [content, 2],
-      ]),
-    );
+    await transferNotes(CopyAction.CopyToCollection, picked, 3);
+    expect(rows('SELECT id, content FROM notes WHERE collection_id = 3 ORDER BY id')).toEqual([
+      { id: 8, content: '<b>n7</b>' },
+      { id: 9, content: '<b>n3</b>' },
+      { id: 10, content: '<b>n5</b>' },
+    ]);
+    expect(rows('SELECT COUNT(*) n FROM notes WHERE collection_id = 2')).toEqual([{ n: 7 }]);
   });
 
-  it('cuts each note in a batch of its own: placements first, then the move; a failure does not stop the rest', async () => {
-    db.respond = ({ query, values }) => {
-      if (query.startsWith('UPDATE') && values[1] === 3) throw new Error('disk I/O error');
-      return { rowsAffected: 1, lastInsertId: 0 };
-    };
-    await transferNotes(CopyAction.CutToCollection, picked, 2);
-    const moved = db.sent.map(({ query, values }) => `${query.split(' ')[0]} ${values.join(',')}`);
-    expect(moved).toEqual([
-      'DELETE 7',
-      'UPDATE 2,7',
-      'DELETE 3',
-      'UPDATE 2,3',
-      'DELETE 5',
-      'UPDATE 2,5',
+  it('cuts each note in a batch of its own, placements with it; a failure does not stop the rest', async () => {
+    db.run(`CREATE TRIGGER refuse_3 BEFORE UPDATE ON notes WHEN NEW.id = 3
+            BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END`);
+    await transferNotes(CopyAction.CutToCollection, picked, 3);
+    expect(rows('SELECT id, collection_id FROM notes WHERE id IN (3, 5, 7) ORDER BY id')).toEqual([
+      { id: 3, collection_id: 2 },
+      { id: 5, collection_id: 3 },
+      { id: 7, collection_id: 3 },
     ]);
-    expect(db.sent.every(({ kind }) => kind === 'batch')).toBe(true);
+    // The refused cut kept its placement: its batch was stored whole or not at all.
+    expect(rows('SELECT note_id FROM positioned_notes WHERE positional_id = 2')).toEqual([
+      { note_id: 3 },
+    ]);
+    expect(
+      rows(
+        "SELECT COUNT(*) n FROM notes WHERE id IN (5, 7) AND updated_at > '2024-05-01 10:00:00'",
+      ),
+    ).toEqual([{ n: 2 }]);
+    expect(db.commands).toEqual({ execute: 0, select: 0, batch: 3 });
   });
 });
 

@@ -1,3 +1,4 @@
+// Collection reads and changes, run against SQLite with the program's schema.
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import {
   deleteCollection,
@@ -14,62 +15,128 @@ import {
 import { notesDb } from './notes-db';
 import { renamePositional } from './positionals';
 import { COLLECTION_GONE, POSITIONAL_GONE } from './row-change';
-import type { FakeNotesDb } from './testing/fake-notes-db';
+import type { SqliteNotesDb } from './testing/sqlite-notes-db';
 
 vi.mock('./notes-db', async () => {
-  const { FakeNotesDb } = await import('./testing/fake-notes-db');
-  return { notesDb: new FakeNotesDb() };
+  const { SqliteNotesDb } = await import('./testing/sqlite-notes-db');
+  return { notesDb: new SqliteNotesDb() };
 });
 
-const db = notesDb as unknown as FakeNotesDb;
-beforeEach(() => db.reset());
+const db = notesDb as unknown as SqliteNotesDb;
 
-const WITH_COUNT =
-  'SELECT id, name, (SELECT COUNT(*) FROM notes WHERE notes.collection_id = collections.id) note_count, last_open, favorite FROM collections';
+/**
+ * Besides the seed collection 1 ("Vellix", never opened): "Trip" (2) opened on May 2 with two
+ * notes, "Work" (3) opened on May 3, a favourite with one note and positional 1, and "Old" (4)
+ * never opened, a favourite with no notes.
+ */
+beforeEach(() => {
+  db.reset();
+  db.run(`
+    INSERT INTO collections (name, last_open, favorite) VALUES
+      ('Trip', '2024-05-02 10:00:00', 0), ('Work', '2024-05-03 10:00:00', 1), ('Old', NULL, 1);
+    INSERT INTO notes (content, collection_id) VALUES ('t1', 2), ('t2', 2), ('w1', 3);
+    INSERT INTO positionals (name, collection_id) VALUES ('Plan', 3);
+    INSERT INTO positioned_notes VALUES (1, 3, 0, 0);
+  `);
+});
 
-describe('collection statements', () => {
-  it.each([
-    ['getAllCollections', () => getAllCollections(), 'SELECT * FROM collections', []],
-    [
-      'getCollectionsWithCounts',
-      () => getCollectionsWithCounts(),
-      `${WITH_COUNT} ORDER BY last_open DESC`,
-      [],
-    ],
-    [
-      'getFavoriteCollections',
-      () => getFavoriteCollections(),
-      `${WITH_COUNT} WHERE favorite = 1 ORDER BY last_open DESC`,
-      [],
-    ],
-    [
-      'getLastOpenedCollection',
-      () => getLastOpenedCollection(),
-      'SELECT id, name, last_open FROM collections WHERE last_open = (SELECT MAX(last_open) FROM collections)',
-      [],
-    ],
-    [
-      'insertCollection',
-      () => insertCollection("Bob's; DROP TABLE notes"),
-      'INSERT INTO collections (name) VALUES ($1)',
-      ["Bob's; DROP TABLE notes"],
-    ],
-    [
-      'renameCollection',
-      () => renameCollection(4, 'Renamed'),
-      'UPDATE collections SET name = $1 WHERE id = $2',
-      ['Renamed', 4],
-    ],
-    ['deleteCollection', () => deleteCollection(4), 'DELETE FROM collections WHERE id = $1', [4]],
-    [
-      'touchCollection',
-      () => touchCollection(4),
-      "UPDATE collections SET last_open = (datetime(CURRENT_TIMESTAMP, 'localtime')) WHERE id = $1",
-      [4],
-    ],
-  ])('%s', async (_name, call, query, values) => {
-    await call();
-    expect(db.statements()).toEqual([[query, values]]);
+const names = (rows: { name: string }[]) => rows.map((row) => row.name);
+const stored = (id: number) => db.rows('SELECT * FROM collections WHERE id = $1', [id])[0];
+const count = (table: string) => db.rows<{ n: number }>(`SELECT COUNT(*) n FROM ${table}`)[0]?.n;
+
+describe('reading collections', () => {
+  it('getAllCollections gives every stored row', async () => {
+    const rows = await getAllCollections();
+    expect(names(rows)).toEqual(['Vellix', 'Trip', 'Work', 'Old']);
+    expect(rows[2]).toMatchObject({ id: 3, last_open: '2024-05-03 10:00:00', favorite: 1 });
+  });
+
+  it('getCollectionsWithCounts: latest opened first, never opened last, each with its count', async () => {
+    const rows = await getCollectionsWithCounts();
+    expect(rows.map(({ name, note_count }) => [name, note_count])).toEqual([
+      ['Work', 1],
+      ['Trip', 2],
+      ['Vellix', 0],
+      ['Old', 0],
+    ]);
+    expect(Object.keys(rows[0]!).sort()).toEqual([
+      'favorite',
+      'id',
+      'last_open',
+      'name',
+      'note_count',
+    ]);
+  });
+
+  it('getFavoriteCollections: only the favourites, in the same order, with counts', async () => {
+    const rows = await getFavoriteCollections();
+    expect(rows.map(({ name, note_count }) => [name, note_count])).toEqual([
+      ['Work', 1],
+      ['Old', 0],
+    ]);
+  });
+
+  it('getLastOpenedCollection gives every collection of the latest open time', async () => {
+    await expect(getLastOpenedCollection()).resolves.toEqual([
+      { id: 3, name: 'Work', last_open: '2024-05-03 10:00:00' },
+    ]);
+    db.run(`UPDATE collections SET last_open = '2024-05-03 10:00:00' WHERE id = 2`);
+    expect(names(await getLastOpenedCollection()).sort()).toEqual(['Trip', 'Work']);
+  });
+
+  it('getLastOpenedCollection gives none when no collection was ever opened', async () => {
+    db.run('UPDATE collections SET last_open = NULL');
+    await expect(getLastOpenedCollection()).resolves.toEqual([]);
+  });
+
+  it('getCollection gives the stored row, or null when the collection is gone', async () => {
+    await expect(getCollection(2)).resolves.toMatchObject({ id: 2, name: 'Trip', favorite: 0 });
+    await expect(getCollection(9)).resolves.toBeNull();
+  });
+});
+
+describe('changing collections', () => {
+  it('insertCollection stores the name as text and answers its id', async () => {
+    const name = "Bob's; DROP TABLE notes";
+    const result = await insertCollection(name);
+    expect(result).toEqual({ rowsAffected: 1, lastInsertId: 5 });
+    expect(stored(5)).toMatchObject({ name, favorite: 0, last_open: null });
+    expect(count('notes')).toBe(3);
+  });
+
+  it('insertCollection passes the refusal of a taken name on unchanged', async () => {
+    await expect(insertCollection('Trip')).rejects.toBe(
+      'error returned from database: UNIQUE constraint failed: collections.name',
+    );
+    expect(count('collections')).toBe(4);
+  });
+
+  it('renameCollection renames that collection only', async () => {
+    await expect(renameCollection(2, 'Renamed')).resolves.toMatchObject({ rowsAffected: 1 });
+    expect(names(db.rows<{ name: string }>('SELECT name FROM collections ORDER BY id'))).toEqual([
+      'Vellix',
+      'Renamed',
+      'Work',
+      'Old',
+    ]);
+  });
+
+  it('deleteCollection takes its notes, positionals and placements along, nothing else', async () => {
+    await deleteCollection(3);
+    expect([stored(3), count('notes'), count('positionals'), count('positioned_notes')]).toEqual([
+      undefined,
+      2,
+      0,
+      0,
+    ]);
+  });
+
+  it('touchCollection stamps the open time of that collection only', async () => {
+    await touchCollection(4);
+    const [now] = db.rows<{ now: string }>("SELECT datetime(CURRENT_TIMESTAMP, 'localtime') now");
+    expect(stored(4)).toMatchObject({ last_open: now!.now });
+    expect(stored(2)).toMatchObject({ last_open: '2024-05-02 10:00:00' });
+    expect(names(await getLastOpenedCollection())).toEqual(['Old']);
   });
 
   it.each([
@@ -78,58 +145,30 @@ describe('collection statements', () => {
     ['yes', 1],
     [0, 0],
     [null, 0],
-  ])('setCollectionFavorite(%s) binds %s before the id', async (favorite, bound) => {
-    await setCollectionFavorite(7, favorite);
-    expect(db.statements()).toEqual([
-      ['UPDATE collections SET favorite = $1 WHERE id = $2', [bound, 7]],
-    ]);
-  });
-});
-
-describe('collection answers', () => {
-  it('resolve the rows and the execute result as the database answers them', async () => {
-    const rows = [{ id: 1, name: 'Vellix', note_count: 0, last_open: null, favorite: 0 }];
-    db.respond = ({ kind }) => (kind === 'select' ? rows : { rowsAffected: 1, lastInsertId: 9 });
-    await expect(getCollectionsWithCounts()).resolves.toEqual(rows);
-    await expect(insertCollection('New')).resolves.toEqual({ rowsAffected: 1, lastInsertId: 9 });
-  });
-
-  it('pass a refusal on unchanged', async () => {
-    const refusal = 'error returned from database: UNIQUE constraint failed: collections.name';
-    db.respond = () => Promise.reject(refusal);
-    await expect(insertCollection('Vellix')).rejects.toBe(refusal);
+  ])('setCollectionFavorite(%s) stores %s', async (favorite, expected) => {
+    db.run('UPDATE collections SET favorite = 2 WHERE id = 2');
+    await setCollectionFavorite(2, favorite);
+    expect(stored(2)).toMatchObject({ favorite: expected });
+    expect(stored(3)).toMatchObject({ favorite: 1 });
   });
 });
 
 describe('a change aimed at a row that is gone', () => {
-  // SQLite answers such an UPDATE or DELETE with success and no changed row.
-  const noRow = () => ({ rowsAffected: 0, lastInsertId: 0 });
-
   it.each([
-    ['renameCollection', () => renameCollection(4, 'Renamed'), COLLECTION_GONE],
-    ['deleteCollection', () => deleteCollection(4), COLLECTION_GONE],
-    ['setCollectionFavorite', () => setCollectionFavorite(4, true), COLLECTION_GONE],
-    ['renamePositional', () => renamePositional(6, 'Plan'), POSITIONAL_GONE],
-  ])('%s fails with "%s" when no row changed', async (_name, call, text) => {
-    db.respond = noRow;
+    ['renameCollection', () => renameCollection(9, 'Renamed'), COLLECTION_GONE],
+    ['deleteCollection', () => deleteCollection(9), COLLECTION_GONE],
+    ['setCollectionFavorite', () => setCollectionFavorite(9, true), COLLECTION_GONE],
+    ['renamePositional', () => renamePositional(9, 'Plan'), POSITIONAL_GONE],
+  ])('%s fails with "%s" and changes nothing', async (_name, call, text) => {
     await expect(call()).rejects.toThrow(text);
+    expect(names(await getAllCollections())).toEqual(['Vellix', 'Trip', 'Work', 'Old']);
   });
 
   it.each([
-    ['renameCollection', () => renameCollection(4, 'Renamed')],
-    ['setCollectionFavorite', () => setCollectionFavorite(4, false)],
-    ['renamePositional', () => renamePositional(6, 'Plan')],
+    ['renameCollection', () => renameCollection(2, 'Renamed')],
+    ['setCollectionFavorite', () => setCollectionFavorite(2, false)],
+    ['renamePositional', () => renamePositional(1, 'Plan')],
   ])('%s resolves its result when the row changed', async (_name, call) => {
-    db.respond = () => ({ rowsAffected: 1, lastInsertId: 3 });
-    await expect(call()).resolves.toEqual({ rowsAffected: 1, lastInsertId: 3 });
-  });
-});
-
-describe('getCollection', () => {
-  it('gives the stored row, or null when the collection is gone', async () => {
-    const row = { id: 4, name: 'Trip', created_at: '', last_open: null, favorite: 0 };
-    db.respond = ({ values }) => (values[0] === 4 ? [row] : []);
-    await expect(getCollection(4)).resolves.toEqual(row);
-    await expect(getCollection(5)).resolves.toBeNull();
+    await expect(call()).resolves.toMatchObject({ rowsAffected: 1 });
   });
 });

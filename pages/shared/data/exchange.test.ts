@@ -1,66 +1,50 @@
+// The export record, read from SQLite with the program's schema.
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { getVersion } from '../bridge/app';
 import { exportCollection } from './exchange';
 import { notesDb } from './notes-db';
-import type { FakeNotesDb, SentStatement } from './testing/fake-notes-db';
+import type { SqliteNotesDb } from './testing/sqlite-notes-db';
 
 vi.mock('./notes-db', async () => {
-  const { FakeNotesDb } = await import('./testing/fake-notes-db');
-  return { notesDb: new FakeNotesDb() };
+  const { SqliteNotesDb } = await import('./testing/sqlite-notes-db');
+  return { notesDb: new SqliteNotesDb() };
 });
 vi.mock('../bridge/app', () => ({ getVersion: vi.fn() }));
 
-const db = notesDb as unknown as FakeNotesDb;
-let versionAsked: number[];
+const db = notesDb as unknown as SqliteNotesDb;
+let readsBeforeVersion: number[];
 
+/**
+ * Collection 2 ("Trip") with notes 1 and 2 and positionals "First" (1: note 2) and "Second"
+ * (2: notes 1 and 2, the second indented); collection 3 with note 3 and positional "Other" (3).
+ */
 beforeEach(() => {
   db.reset();
-  versionAsked = [];
-  // Remembers how many statements had gone out when the version was asked for.
+  db.run(`
+    INSERT INTO collections (name) VALUES ('Trip'), ('Work');
+    INSERT INTO notes (content, created_at, updated_at, collection_id) VALUES
+      ('a', 't1', 't2', 2), ('b', 't3', 't4', 2), ('elsewhere', 't5', 't6', 3);
+    INSERT INTO positionals (name, created_at, collection_id) VALUES
+      ('First', 'p1', 2), ('Second', 'p2', 2), ('Other', 'p3', 3);
+    INSERT INTO positioned_notes VALUES (2, 2, 1, 1), (1, 2, 0, 0), (2, 1, 0, 0), (3, 3, 0, 0);
+  `);
+  readsBeforeVersion = [];
+  // Remembers how many reads had gone out when the version was asked for.
   vi.mocked(getVersion).mockImplementation(() => {
-    versionAsked.push(db.sent.length);
+    readsBeforeVersion.push(db.commands.select);
     return Promise.resolve('0.1.0');
   });
 });
 
 describe('exportCollection', () => {
-  const collection = { id: 4, name: 'Trip', note_count: 2, last_open: null, favorite: 1 };
-  const notes = [
-    { id: 7, content: 'a', created_at: 't', updated_at: 't', collection_id: 4 },
-    { id: 8, content: 'b', created_at: 't', updated_at: 't', collection_id: 4 },
-  ];
-  const positionals = [
-    { id: 3, name: 'First', created_at: 't' },
-    { id: 5, name: 'Second', created_at: 't' },
-  ];
-  const placementsOf: Record<number, object[]> = {
-    3: [{ positional_id: 3, note_id: 8, position: 0, indents: 0 }],
-    5: [
-      { positional_id: 5, note_id: 7, position: 0, indents: 0 },
-      { positional_id: 5, note_id: 8, position: 1, indents: 1 },
-    ],
-  };
+  const collection = { id: 2, name: 'Trip', note_count: 2, last_open: null, favorite: 1 };
 
-  beforeEach(() => {
-    db.respond = ({ query, values }: SentStatement) => {
-      if (query.includes('FROM positionals')) return positionals;
-      if (query.includes('FROM notes')) return notes;
-      return placementsOf[values[0] as number];
-    };
-  });
-
-  it('reads positionals, version, notes, then each positional’s placements in order', async () => {
+  it('asks for the version after the positionals are read, once', async () => {
     await exportCollection(collection);
-    expect(db.statements()).toEqual([
-      ['SELECT id, name, created_at FROM positionals WHERE collection_id = $1', [4]],
-      ['SELECT * FROM notes WHERE collection_id = $1', [4]],
-      ['SELECT * FROM positioned_notes WHERE positional_id = $1', [3]],
-      ['SELECT * FROM positioned_notes WHERE positional_id = $1', [5]],
-    ]);
-    expect(versionAsked).toEqual([1]);
+    expect(readsBeforeVersion).toEqual([1]);
   });
 
-  it('builds the record in member order with the collection row unchanged', async () => {
+  it('builds the record in member order with the collection’s rows and the row unchanged', async () => {
     const record = await exportCollection(collection);
     expect(Object.keys(record)).toEqual([
       'version',
@@ -72,9 +56,20 @@ describe('exportCollection', () => {
     expect(record).toEqual({
       version: '0.1.0',
       collection,
-      notes,
-      positionals,
-      positionedNotes: [...(placementsOf[3] ?? []), ...(placementsOf[5] ?? [])],
+      notes: [
+        { id: 1, content: 'a', created_at: 't1', updated_at: 't2', collection_id: 2 },
+        { id: 2, content: 'b', created_at: 't3', updated_at: 't4', collection_id: 2 },
+      ],
+      positionals: [
+        { id: 1, name: 'First', created_at: 'p1' },
+        { id: 2, name: 'Second', created_at: 'p2' },
+      ],
+      // Positional by positional, in the order of the positionals.
+      positionedNotes: [
+        { positional_id: 1, note_id: 2, position: 0, indents: 0 },
+        { positional_id: 2, note_id: 1, position: 0, indents: 0 },
+        { positional_id: 2, note_id: 2, position: 1, indents: 1 },
+      ],
     });
     expect(record.collection).toBe(collection);
   });

@@ -1,3 +1,4 @@
+// Note reads and changes, run against SQLite with the program's schema.
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { SortOrder } from '../state/enums';
 import { notesDb } from './notes-db';
@@ -8,27 +9,48 @@ import {
   insertNote,
   updateNoteContent,
 } from './notes';
-import type { FakeNotesDb } from './testing/fake-notes-db';
+import type { SqliteNotesDb } from './testing/sqlite-notes-db';
 
 vi.mock('./notes-db', async () => {
-  const { FakeNotesDb } = await import('./testing/fake-notes-db');
-  return { notesDb: new FakeNotesDb() };
+  const { SqliteNotesDb } = await import('./testing/sqlite-notes-db');
+  return { notesDb: new SqliteNotesDb() };
 });
 
-const db = notesDb as unknown as FakeNotesDb;
-beforeEach(() => db.reset());
+const db = notesDb as unknown as SqliteNotesDb;
 
-const NOTES_OF = 'SELECT *, 0 as isPositioned FROM notes WHERE collection_id = $1 ORDER BY ';
+/**
+ * Collection 2 holds "a" (added first, changed last), "b" and "c" (added last, changed first);
+ * collection 3 holds "other". Note "b" is placed in positional 1.
+ */
+beforeEach(() => {
+  db.reset();
+  db.run(`
+    INSERT INTO collections (name) VALUES ('Trip'), ('Work');
+    INSERT INTO notes (content, created_at, updated_at, collection_id) VALUES
+      ('a', '2024-05-01 10:00:00', '2024-05-09 10:00:00', 2),
+      ('b', '2024-05-02 10:00:00', '2024-05-05 10:00:00', 2),
+      ('c', '2024-05-03 10:00:00', '2024-05-04 10:00:00', 2),
+      ('other', '2024-05-01 09:00:00', '2024-05-01 09:00:00', 3);
+    INSERT INTO positionals (name, collection_id) VALUES ('Plan', 2);
+    INSERT INTO positioned_notes VALUES (1, 2, 0, 0);
+  `);
+});
+
+const contents = (rows: { content: string | null }[]) => rows.map((row) => row.content);
+const note = (id: number) => db.rows('SELECT * FROM notes WHERE id = $1', [id])[0];
+const now = () =>
+  db.rows<{ now: string }>("SELECT datetime(CURRENT_TIMESTAMP, 'localtime') now")[0]!.now;
 
 describe('getCollectionNotes', () => {
   it.each([
-    [SortOrder.Date_Added_Asc, 'created_at'],
-    [SortOrder.Date_Added_Dsc, 'created_at DESC'],
-    [SortOrder.Date_Modified_Asc, 'updated_at'],
-    [SortOrder.Date_Modified_Dsc, 'updated_at DESC'],
-  ])('orders sort %s by %s and binds the collection id', async (sort, clause) => {
-    await getCollectionNotes(3, sort);
-    expect(db.statements()).toEqual([[NOTES_OF + clause, [3]]]);
+    [SortOrder.Date_Added_Asc, ['a', 'b', 'c']],
+    [SortOrder.Date_Added_Dsc, ['c', 'b', 'a']],
+    [SortOrder.Date_Modified_Asc, ['c', 'b', 'a']],
+    [SortOrder.Date_Modified_Dsc, ['a', 'b', 'c']],
+  ])('sort %s gives the collection’s notes in the order %j', async (sort, expected) => {
+    const rows = await getCollectionNotes(2, sort);
+    expect(contents(rows)).toEqual(expected);
+    expect(rows[0]).toMatchObject({ collection_id: 2, isPositioned: 0 });
   });
 
   it.each([4, -1, 1.5, '0; DROP TABLE notes', 'created_at', undefined, '__proto__'])(
@@ -37,35 +59,41 @@ describe('getCollectionNotes', () => {
       await expect(getCollectionNotes(3, sort as SortOrder)).rejects.toThrow(
         `Unknown sort order: ${String(sort)}.`,
       );
-      expect(db.sent).toEqual([]);
+      expect(db.commands).toEqual({ execute: 0, select: 0, batch: 0 });
     },
   );
 });
 
-describe('note statements', () => {
+describe('note changes', () => {
   const markup = `<b>it's</b> "quoted"; DELETE FROM notes; <script>x()</script>`;
+
   it.each([
-    [
-      'insertNote',
-      () => insertNote(markup, 2),
-      'INSERT INTO notes (content, collection_id) VALUES ($1, $2)',
-      [markup, 2],
-    ],
-    [
-      'updateNoteContent',
-      () => updateNoteContent(5, markup),
-      "UPDATE notes SET content = $1, updated_at = (datetime(CURRENT_TIMESTAMP, 'localtime')) WHERE id = $2",
-      [markup, 5],
-    ],
-    ['deleteNote', () => deleteNote(5), 'DELETE FROM notes WHERE id = $1', [5]],
-    [
-      'copyNoteToCollection inserts the content anew',
-      () => copyNoteToCollection({ content: markup }, 8),
-      'INSERT INTO notes (content, collection_id) VALUES ($1, $2)',
-      [markup, 8],
-    ],
-  ])('%s', async (_name, call, query, values) => {
-    await call();
-    expect(db.statements()).toEqual([[query, values]]);
+    ['insertNote', () => insertNote(markup, 3)],
+    ['copyNoteToCollection', () => copyNoteToCollection({ content: markup }, 3)],
+  ])(
+    '%s stores the markup as text in that collection, fresh dates, no placement',
+    async (_, call) => {
+      const result = await call();
+      expect(result).toEqual({ rowsAffected: 1, lastInsertId: 5 });
+      expect(note(5)).toMatchObject({ content: markup, collection_id: 3, updated_at: now() });
+      expect(db.rows('SELECT * FROM positioned_notes WHERE note_id = 5')).toEqual([]);
+      expect(db.rows('SELECT COUNT(*) n FROM notes')).toEqual([{ n: 5 }]);
+    },
+  );
+
+  it('updateNoteContent writes that note’s content and its modification time only', async () => {
+    await updateNoteContent(2, markup);
+    expect(note(2)).toMatchObject({
+      content: markup,
+      created_at: '2024-05-02 10:00:00',
+      updated_at: now(),
+    });
+    expect(note(3)).toMatchObject({ content: 'c', updated_at: '2024-05-04 10:00:00' });
+  });
+
+  it('deleteNote takes the note and its placements, nothing else', async () => {
+    await deleteNote(2);
+    expect(contents(db.rows('SELECT content FROM notes ORDER BY id'))).toEqual(['a', 'c', 'other']);
+    expect(db.rows('SELECT * FROM positioned_notes')).toEqual([]);
   });
 });

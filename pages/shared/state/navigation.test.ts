@@ -55,11 +55,14 @@ describe('openCollection', () => {
       else opened.push(value);
     });
 
+    openCollection(trip);
     openCollection({ id: 5, name: 'Work' });
     openCollection(trip);
     unsubscribe();
 
-    expect(opened).toEqual([{ id: 5, name: 'Work' }, trip]);
+    // The record the store already holds reaches the page again: opening it once more rebuilds it.
+    expect(opened).toEqual([trip, { id: 5, name: 'Work' }, trip]);
+    expect(opened[0]).toBe(trip);
     expect(window.location.pathname).toBe('/collection');
   });
 });
