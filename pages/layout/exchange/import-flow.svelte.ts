@@ -1,0 +1,202 @@
+import { open } from '../../shared/bridge/dialog';
+import { readTextFile } from '../../shared/bridge/fs';
+import { getAllCollections, importCollection, type Collection } from '../../shared/data';
+import { getThemeList, openCollection, setThemeList, type Theme } from '../../shared/state';
+import {
+  fileNameOf,
+  readCollectionFile,
+  UNREADABLE_FILE,
+  type CollectionFile,
+} from './collection-file';
+import { importCollectionNameError, importThemeNameError } from './import-names';
+import { themeFromFile, themeToAdd } from './imported-theme';
+
+function logFailure(failure: unknown): string {
+  const message = failure instanceof Error ? failure.message : String(failure);
+  console.error(message);
+  return message;
+}
+
+/**
+ * The steps of the import dialog: choosing a file, naming the collection (and the theme the file
+ * carries, when it is taken over), and the import itself, with the error text of each step.
+ */
+export class ImportFlow {
+  #fileName = $state('');
+  #fileError = $state('');
+  #file = $state.raw<CollectionFile | null>(null);
+  #collections: Collection[] = [];
+  #collectionName = $state('');
+  #collectionError = $state('');
+  // The theme the file carries, taken over only when the box is ticked.
+  #carriedTheme = $state.raw<Theme | null>(null);
+  #themes = $state.raw<Theme[] | null>(null);
+  #importTheme = $state(false);
+  #themeName = $state('');
+  #themeError = $state('');
+  #importError = $state('');
+  #importing = $state(false);
+  // Each choice of file counts; a reading that a later choice or a clear overtook is dropped.
+  #reading = 0;
+  readonly #onImported: () => void;
+
+  /** `onImported` runs once the collection is stored, before its page is opened. */
+  constructor(onImported: () => void) {
+    this.#onImported = onImported;
+  }
+
+  /** The chosen file's name; empty while none is chosen. */
+  get fileName(): string {
+    return this.#fileName;
+  }
+
+  get fileError(): string {
+    return this.#fileError;
+  }
+
+  /** The chosen file once it reads as a collection file. */
+  get file(): CollectionFile | null {
+    return this.#file;
+  }
+
+  get collectionName(): string {
+    return this.#collectionName;
+  }
+
+  /** Checked by `validateCollection`, not as it is set. */
+  set collectionName(name: string) {
+    this.#collectionName = name;
+  }
+
+  get collectionError(): string {
+    return this.#collectionError;
+  }
+
+  get carriedTheme(): Theme | null {
+    return this.#carriedTheme;
+  }
+
+  get importTheme(): boolean {
+    return this.#importTheme;
+  }
+
+  /** Checked by `validateTheme`, not as it is set. */
+  set importTheme(wanted: boolean) {
+    this.#importTheme = wanted;
+  }
+
+  get themeName(): string {
+    return this.#themeName;
+  }
+
+  /** Checked by `validateTheme`, not as it is set. */
+  set themeName(name: string) {
+    this.#themeName = name;
+  }
+
+  get themeError(): string {
+    return this.#themeError;
+  }
+
+  get importError(): string {
+    return this.#importError;
+  }
+
+  get canImport(): boolean {
+    return (
+      this.#file !== null &&
+      !this.#importing &&
+      this.#collectionError === '' &&
+      (!this.#importTheme || (this.#themes !== null && this.#themeError === ''))
+    );
+  }
+
+  validateCollection(): void {
+    this.#collectionError = importCollectionNameError(this.#collectionName, this.#collections);
+  }
+
+  validateTheme(): void {
+    this.#themeError = importThemeNameError(this.#themeName, this.#themes ?? []);
+  }
+
+  /** Asks for a file and reads it; a cancelled dialog changes nothing. */
+  async chooseFile(): Promise<void> {
+    const path = await open({
+      title: 'Import',
+      multiple: false,
+      filters: [{ name: 'Vellix', extensions: ['vellix'] }],
+    }).catch(logFailure);
+    if (typeof path !== 'string' || path === '') return;
+    this.clearChoice();
+    const ticket = this.#reading;
+    this.#fileName = fileNameOf(path);
+    try {
+      const [rows, text] = await Promise.all([getAllCollections(), readTextFile(path)]);
+      if (ticket !== this.#reading) return;
+      this.#collections = rows;
+      await this.#takeFile(text, ticket);
+    } catch (failure) {
+      logFailure(failure);
+      if (ticket === this.#reading) this.#fileError = UNREADABLE_FILE;
+    }
+  }
+
+  async #takeFile(text: string, ticket: number): Promise<void> {
+    const parsed = readCollectionFile(text);
+    if ('error' in parsed) {
+      this.#fileError = parsed.error;
+      return;
+    }
+    const theme = themeFromFile(parsed.file.theme);
+    if (theme) {
+      const list = await getThemeList();
+      if (ticket !== this.#reading) return;
+      this.#themes = list;
+      this.#themeName = theme.name;
+      this.#carriedTheme = theme;
+      this.validateTheme();
+    }
+    this.#collectionName = parsed.file.collection.name;
+    this.#file = parsed.file;
+    this.validateCollection();
+  }
+
+  /** Forgets the chosen file and all that was read or typed for it. */
+  clearChoice(): void {
+    this.#reading++;
+    this.#fileName = '';
+    this.#fileError = '';
+    this.#file = null;
+    this.#collectionName = '';
+    this.#collectionError = '';
+    this.#carriedTheme = null;
+    this.#themes = null;
+    this.#importTheme = false;
+    this.#themeName = '';
+    this.#themeError = '';
+    this.#importError = '';
+  }
+
+  /** Stores the collection under the chosen name, then opens it; a failure is shown. */
+  async runImport(): Promise<void> {
+    const file = this.#file;
+    if (!this.canImport || !file) return;
+    this.#importing = true;
+    this.#importError = '';
+    const record = { ...file, collection: { ...file.collection, name: this.#collectionName } };
+    try {
+      const created = await importCollection(record);
+      // The theme joins the list only with the collection it came with: a refused file adds
+      // nothing at all.
+      const themes = this.#themes;
+      if (this.#importTheme && this.#carriedTheme && themes) {
+        void setThemeList([...themes, themeToAdd(this.#carriedTheme, this.#themeName, themes)]);
+      }
+      this.#onImported();
+      openCollection(created);
+    } catch (failure) {
+      this.#importError = logFailure(failure);
+      this.#importing = false;
+    }
+  }
+}
