@@ -125,7 +125,11 @@ export class ImportFlow {
       title: 'Import',
       multiple: false,
       filters: [{ name: 'Vellix', extensions: ['vellix'] }],
-    }).catch(logFailure);
+    }).catch((failure: unknown) => {
+      // A dialog that failed chose nothing; its error text is no path to read.
+      logFailure(failure);
+      return null;
+    });
     if (typeof path !== 'string' || path === '') return;
     this.clearChoice();
     const ticket = this.#reading;

@@ -55,15 +55,15 @@ describe('choosing a file', () => {
     expect([flow.carriedTheme, flow.canImport]).toEqual([null, true]);
   });
 
-  it.each([['a cancelled dialog', () => vi.mocked(open).mockResolvedValue(null)]])(
-    '%s changes nothing',
-    async (_, arrange) => {
-      await flow.chooseFile();
-      arrange();
-      await flow.chooseFile();
-      expect([flow.fileName, flow.collectionName]).toEqual(['Trip.vellix', 'Holiday']);
-    },
-  );
+  it.each([
+    ['a cancelled dialog', () => vi.mocked(open).mockResolvedValue(null)],
+    ['a dialog that failed', () => vi.mocked(open).mockRejectedValue(new Error('no portal'))],
+  ])('%s changes nothing', async (_, arrange) => {
+    await flow.chooseFile();
+    arrange();
+    await flow.chooseFile();
+    expect([flow.fileName, flow.collectionName]).toEqual(['Trip.vellix', 'Holiday']);
+  });
 
   it.each([
     [
