@@ -96,7 +96,7 @@ async function storedView(): Promise<unknown> {
   return settings.file()?.['collection-views-4'];
 }
 
-const ids = (session: CollectionSession) => session.notes.map((note) => note.id);
+const ids = (session: CollectionSession) => session.notes.entries.map((note) => note.id);
 const sentQueries = () => db.sent.map((statement) => statement.query);
 
 beforeEach(() => {
@@ -220,27 +220,27 @@ describe('loading a stored view', () => {
     expect(sentQueries().some((query) => query.startsWith(POSITIONED))).toBe(false);
     listPositionals(respond({ kind: 'select', query: POSITIONALS } as SentStatement));
     await starting;
-    expect([session.notesAreOutline, ids(session)]).toEqual([true, [20, 21]]);
+    expect([session.notes.isOutline, ids(session)]).toEqual([true, [20, 21]]);
   });
 });
 
 describe('changeViewMode', () => {
   it('between date orders re-sorts the held entries without reading the database', async () => {
     const session = await started();
-    const [first] = session.notes;
+    const [first] = session.notes.entries;
     db.reset();
     await session.changeViewMode(1, 2);
     expect(ids(session)).toEqual([11, 12, 10]);
     await session.changeViewMode(2, 4);
     expect(ids(session)).toEqual([12, 10, 11]);
     expect(db.sent).toEqual([]);
-    expect(session.notes).toContain(first);
+    expect(session.notes.entries).toContain(first);
     expect(await storedView()).toMatchObject({ viewCategoryId: 2, viewModeId: 4 });
   });
 
   it('to and from a positional loads the list, which starts without a selection', async () => {
     const session = await started();
-    session.selection.toggle(session.notes[0]!);
+    session.selection.toggle(session.notes.entries[0]!);
     await session.changeViewMode(3, 7);
     expect([ids(session), session.selection.size]).toEqual([[20, 21], 0]);
     await session.changeViewMode(1, 2);
@@ -266,9 +266,9 @@ describe('changeViewMode', () => {
 describe('changeEditMode', () => {
   it('to Append drops a lone unsaved entry and puts the focus in the append input', async () => {
     const session = await started();
-    session.notes = [makeUnsavedEntry({ isPositioned: true, position: 0, indents: 0 })];
+    session.notes.showOnly(makeUnsavedEntry({ isPositioned: true, position: 0, indents: 0 }));
     await session.changeEditMode(1);
-    expect(session.notes).toEqual([]);
+    expect(session.notes.entries).toEqual([]);
     expect(surface.focusAppendInput).toHaveBeenCalledOnce();
   });
 
@@ -279,16 +279,16 @@ describe('changeEditMode', () => {
     const session = await started(storedViews(2, 1, 1));
     const typed = makeUnsavedEntry({ isPositioned: false, position: 0, indents: 0 });
     typed.content = content;
-    session.notes = [typed];
+    session.notes.showOnly(typed);
     await session.changeEditMode(1);
-    expect(session.notes).toHaveLength(kept);
+    expect(session.notes.entries).toHaveLength(kept);
   });
 
   it('to Read-Only clears the selection and stores the mode', async () => {
     const session = await started();
-    session.selection.toggle(session.notes[1]!);
+    session.selection.toggle(session.notes.entries[1]!);
     await session.changeEditMode(3);
-    expect([session.selection.size, session.notes[1]?.selected]).toEqual([0, false]);
+    expect([session.selection.size, session.notes.entries[1]?.selected]).toEqual([0, false]);
     expect(await storedView()).toMatchObject({ editModeId: 3 });
   });
 });
@@ -318,7 +318,7 @@ describe('appendNote', () => {
 
   it('keeps the entries of unchanged notes; a changed note gets a new one; nothing stays selected', async () => {
     const session = await started();
-    const before = [...session.notes];
+    const before = [...session.notes.entries];
     session.selection.toggle(before[1]!);
     const respond = db.respond;
     db.respond = (statement) => {
@@ -330,17 +330,17 @@ describe('appendNote', () => {
     };
     await session.appendNote('new');
     expect(ids(session)).toEqual([10, 11, 12, 101]);
-    expect(session.notes.map((entry, index) => entry === before[index])).toEqual([
+    expect(session.notes.entries.map((entry, index) => entry === before[index])).toEqual([
       true,
       true,
       false,
       false,
     ]);
-    expect([session.selection.size, before[1]?.selected, session.notes[2]?.content]).toEqual([
-      0,
-      false,
-      'c, edited',
-    ]);
+    expect([
+      session.selection.size,
+      before[1]?.selected,
+      session.notes.entries[2]?.content,
+    ]).toEqual([0, false, 'c, edited']);
   });
 
   it('fails when the insert fails, so the input can give the text back', async () => {
@@ -428,16 +428,20 @@ describe('deleting notes', () => {
     const session = await started(storedViews(2, 1, 1));
     await session.deleteSavedNote(10, 0);
     await session.deleteSavedNote(11, 0);
-    session.selection.toggle(session.notes[0]!);
+    session.selection.toggle(session.notes.entries[0]!);
     await session.deleteSavedNote(12, 0);
-    expect(session.notes).toHaveLength(1);
-    expect(session.notes[0]).toMatchObject({ id: UNSAVED_ID, content: '', isPositioned: false });
+    expect(session.notes.entries).toHaveLength(1);
+    expect(session.notes.entries[0]).toMatchObject({
+      id: UNSAVED_ID,
+      content: '',
+      isPositioned: false,
+    });
     expect(session.selection.size).toBe(0);
   });
 
   it('an unsaved entry leaves the list; in Append mode the last one too', async () => {
     const session = await started();
-    session.notes.push(makeUnsavedEntry({ isPositioned: false, position: 3, indents: 0 }));
+    session.notes.insert(3, makeUnsavedEntry({ isPositioned: false, position: 3, indents: 0 }));
     await session.deleteUnsavedNote(3);
     await session.deleteUnsavedNote(0);
     expect(ids(session)).toEqual([10, 11, 12]);
@@ -449,7 +453,7 @@ describe('focus and moves', () => {
     const session = await started(storedViews(2));
     session.forceFocusChange(1, FocusMove.Enter, false);
     expect(ids(session)).toEqual([20, 21, UNSAVED_ID]);
-    expect(session.notes[2]).toMatchObject({ indents: 1, position: 2, isPositioned: true });
+    expect(session.notes.entries[2]).toMatchObject({ indents: 1, position: 2, isPositioned: true });
     expect(session.focusNoteId).toBe(UNSAVED_ID);
   });
 
@@ -466,7 +470,7 @@ describe('focus and moves', () => {
     const session = await started();
     session.moveNote(0, 1);
     expect([ids(session), session.focusNoteId]).toEqual([[11, 10, 12], 10]);
-    session.focusNoteId = null;
+    session.focusTaken();
     session.moveNote(2, 3);
     expect([ids(session), session.focusNoteId]).toEqual([[11, 10, 12], null]);
   });
@@ -480,7 +484,7 @@ describe('followPositions', () => {
     session.followPositions();
     session.moveNote(0, 2);
     session.followPositions();
-    expect(session.notes.map((entry) => [entry.id, entry.position])).toEqual([
+    expect(session.notes.entries.map((entry) => [entry.id, entry.position])).toEqual([
       [UNSAVED_ID, 0],
       [21, 1],
       [20, 2],
@@ -499,7 +503,7 @@ describe('followPositions', () => {
     db.reset();
     session.moveNote(0, 2);
     session.followPositions();
-    expect([db.sent, session.notes.map((entry) => entry.position)]).toEqual([
+    expect([db.sent, session.notes.entries.map((entry) => entry.position)]).toEqual([
       [],
       [undefined, undefined, undefined],
     ]);
@@ -515,17 +519,22 @@ describe('an empty outline in Free-Edit', () => {
   it('offers one unsaved note labelled as the first item and asks it to take the focus', async () => {
     emptyPositional();
     const session = await started(storedViews(2));
-    expect(session.notes).toHaveLength(1);
-    expect(session.notes[0]).toMatchObject({ id: UNSAVED_ID, indents: 0, position: 0, label: 1 });
+    expect(session.notes.entries).toHaveLength(1);
+    expect(session.notes.entries[0]).toMatchObject({
+      id: UNSAVED_ID,
+      indents: 0,
+      position: 0,
+      label: 1,
+    });
     expect(session.focusNoteId).toBe(UNSAVED_ID);
   });
 
   it('is offered the note when Free-Edit is chosen, not in Append or Read-Only', async () => {
     emptyPositional();
     const session = await started(storedViews(1));
-    expect(session.notes).toEqual([]);
+    expect(session.notes.entries).toEqual([]);
     await session.changeEditMode(3);
-    expect(session.notes).toEqual([]);
+    expect(session.notes.entries).toEqual([]);
     await session.changeEditMode(2);
     expect(ids(session)).toEqual([UNSAVED_ID]);
   });
@@ -533,17 +542,17 @@ describe('an empty outline in Free-Edit', () => {
   it('a date view with no notes is offered nothing', async () => {
     db.respond = () => [];
     const session = await started(storedViews(2, 1, 1));
-    expect(session.notes).toEqual([]);
+    expect(session.notes.entries).toEqual([]);
   });
 });
 
 describe('selection of the page', () => {
   it('selectAll takes every note in list order, except in Read-Only', async () => {
     const session = await started();
-    session.selection.toggle(session.notes[2]!);
+    session.selection.toggle(session.notes.entries[2]!);
     session.selectAll();
     expect(session.selection.entries.map((entry) => entry.id)).toEqual([12, 10, 11]);
-    session.deselectAll();
+    session.selection.deselectAll();
     await session.changeEditMode(3);
     session.selectAll();
     expect(session.selection.size).toBe(0);
@@ -551,11 +560,15 @@ describe('selection of the page', () => {
 
   it('follows its notes through a move; removeEntries drops exactly the cut ones', async () => {
     const session = await started();
-    session.selection.toggle(session.notes[0]!);
-    session.selection.toggle(session.notes[2]!);
+    session.selection.toggle(session.notes.entries[0]!);
+    session.selection.toggle(session.notes.entries[2]!);
     session.moveNote(0, 1);
     // Now 11, 10, 12: the same two notes are still the selected ones.
-    expect(session.notes.map((entry) => Boolean(entry.selected))).toEqual([false, true, true]);
+    expect(session.notes.entries.map((entry) => Boolean(entry.selected))).toEqual([
+      false,
+      true,
+      true,
+    ]);
     session.removeEntries(session.selection.entries);
     expect([ids(session), session.selection.size]).toEqual([[11], 0]);
   });
