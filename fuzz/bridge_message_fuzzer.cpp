@@ -1,7 +1,8 @@
 // Feeds arbitrary texts to the bridge as if a page had posted them, with the services and core
 // modules stubbed to echo what they were given. Checks that every routed message gets exactly
-// one answer and that every answer script carries a well-formed value (so a hostile value can
-// never end the literal and run as code).
+// one answer, that every answer script carries a well-formed value and that every event is one
+// call of the dispatch function with JSON arguments (so a hostile value can never end the
+// literal and run as code).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -51,6 +52,17 @@ void check_answer(const std::string& script) {
   if (!nlohmann::json::accept(json_text)) fail("answer value is not JSON", script);
 }
 
+// An event script must be exactly window["__d"]?.(NAME,LABEL,PAYLOAD); with three JSON values.
+void check_event(const std::string& script) {
+  constexpr std::string_view kCall = R"(window["__d"]?.()";
+  constexpr std::string_view kEnd = ");";
+  if (!script.starts_with(kCall) || !script.ends_with(kEnd)) fail("not a dispatch call", script);
+  const auto arguments = script.substr(kCall.size(), script.size() - kCall.size() - kEnd.size());
+  const auto values = nlohmann::json::parse("[" + arguments + "]", nullptr, false);
+  if (values.is_discarded() || values.size() != 3 || !values[0].is_string())
+    fail("dispatch arguments are not three JSON values", script);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -61,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
   vellix::bridge::testing::FakeScriptRunner runner;
-  vellix::bridge::EventHub events(runner, {"__d", "__r"});
+  vellix::bridge::EventHub events(runner, {"__d"});
   vellix::bridge::Bridge bridge(runner, events,
                                 [](const std::string& module, const nlohmann::json& message,
                                    const std::string&, Reply reply) {
@@ -77,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (vellix::bridge::testing::is_answer_script(script)) {
       ++answers;
       check_answer(script);
+    } else if (!script.starts_with("console.")) {
+      check_event(script);
     }
   }
   // Every message gets one answer but the load notice of an own page.

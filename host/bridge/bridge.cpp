@@ -82,8 +82,7 @@ void Bridge::receive(const std::string& text, const std::string& page_url,
 
     const bool own_page = origin_of(page_url) == kOwnOrigin;
     // The load notice gets no answer; its callbacks simply stay in the page.
-    if (own_page && message->cmd == kPageLoadCommand)
-      return page_loaded(*message, page_url, window_label);
+    if (own_page && message->cmd == kPageLoadCommand) return page_loaded(*message, page_url);
 
     reply = reply_for(window_label, message->callback, message->error);
     if (!own_page) return reply->fail("Remote URLs are not allowed to access the IPC");
@@ -123,15 +122,12 @@ void Bridge::route(const CommandMessage& message, const std::string& window_labe
   reply.fail("not implemented");
 }
 
-void Bridge::page_loaded(const CommandMessage& message, const std::string& page_url,
-                         const std::string& window_label) {
+void Bridge::page_loaded(const CommandMessage& message, const std::string& page_url) {
   // The page names its own URL; anything but a text is not one, and the window's URL stands.
   const auto named = message.body.find("url");
   const std::string& url = named != message.body.end() && named->is_string()
                                ? named->get_ref<const std::string&>()
                                : page_url;
-  // The new document starts with no listeners; the records of the old one's go.
-  events_.forget_page(window_label);
   for (const auto& service : services_) service->on_page_load(url);
 }
 

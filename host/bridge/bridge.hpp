@@ -52,8 +52,7 @@ class Bridge {
 
   Reply reply_for(const std::string& window_label, std::uint32_t callback, std::uint32_t error);
   void route(const CommandMessage& message, const std::string& window_label, const Reply& reply);
-  void page_loaded(const CommandMessage& message, const std::string& page_url,
-                   const std::string& window_label);
+  void page_loaded(const CommandMessage& message, const std::string& page_url);
   void fail_unexpectedly(std::string_view what, const std::optional<CommandMessage>& message,
                          std::optional<Reply>& reply, const std::string& window_label) noexcept;
 

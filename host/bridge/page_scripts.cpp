@@ -29,7 +29,6 @@ std::vector<std::string> page_scripts(const EventNames& names,
   std::string bridge(scripts::kBridgeJs);
   replace_all(bridge, "@OWN_ORIGIN@", std::string(kOwnOrigin));
   replace_all(bridge, "@DISPATCH@", names.dispatch);
-  replace_all(bridge, "@REGISTRY@", names.registry);
   replace_all(bridge, "@WINDOW_CREATED@", std::string(kWindowCreatedEvent));
   return {std::string(scripts::kChannelJs), metadata_script(window_labels, current_label),
           std::move(bridge)};

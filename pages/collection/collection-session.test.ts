@@ -11,7 +11,7 @@ import {
   installFakeSettingsHost,
   type FakeSettingsHost,
 } from '../shared/state/testing/fake-settings-host';
-import { installedCallbacks } from '../shared/testing/fake-host';
+import { useFakeHost } from '../shared/testing/fake-host';
 import { CollectionSession, type PageSurface } from './collection-session.svelte';
 
 vi.mock('../shared/data/notes-db', async () => {
@@ -54,6 +54,7 @@ const positionalRows = [0, 1].map((position) => ({
   isPositioned: 1,
 }));
 
+useFakeHost();
 let settings: FakeSettingsHost;
 let surface: { [K in keyof PageSurface]: ReturnType<typeof vi.fn> };
 
@@ -108,7 +109,6 @@ beforeEach(() => {
 afterEach(() => {
   settings.uninstall();
   setSortMenuPositionals([]);
-  for (const name of installedCallbacks()) Reflect.deleteProperty(window, name);
 });
 
 describe('building the page', () => {

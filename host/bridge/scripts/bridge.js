@@ -1,10 +1,11 @@
-// The page side of the command bridge, injected at the start of every document. The host
-// replaces the @…@ markers before injecting it.
+// The page side of the command bridge, injected at the start of every document: the one owner of
+// the callback bookkeeping and of the event listeners. The pages reach it through `__VELLIX__`;
+// the host answers through the one-shot callbacks and delivers events through the dispatch
+// function. The host replaces the @…@ markers before injecting it.
 (function () {
   "use strict";
   const OWN_ORIGIN = "@OWN_ORIGIN@";
   const DISPATCH = "@DISPATCH@";
-  const REGISTRY = "@REGISTRY@";
   const WINDOW_CREATED = "@WINDOW_CREATED@";
   if (window.location.origin !== OWN_ORIGIN) return;
 
@@ -13,7 +14,8 @@
   });
   Object.defineProperty(window, "__vellixPost", { value: post, writable: false, configurable: false });
 
-  // Callback ids come from the cryptographic random source, drawn 256 at a time.
+  // Callback ids come from the cryptographic random source, drawn 256 at a time: every command
+  // needs two, and one call for many ids costs about what one call for a single id does.
   const randomIds = new Uint32Array(256);
   let usedIds = randomIds.length;
   function randomId() {
@@ -24,12 +26,18 @@
     return randomIds[usedIds++];
   }
 
+  function removeCallback(id) {
+    Reflect.deleteProperty(window, "_" + id);
+  }
+
+  // Installs `callback` as the window function "_" + a fresh id, which the host's answer script
+  // calls, and returns the id. A one-shot callback removes itself before it runs, so a second
+  // answer for the same id finds nothing.
   function transformCallback(callback, once) {
     const id = randomId();
-    const name = "_" + id;
-    Object.defineProperty(window, name, {
+    Object.defineProperty(window, "_" + id, {
       value: function (result) {
-        if (once) Reflect.deleteProperty(window, name);
+        if (once) removeCallback(id);
         return callback && callback(result);
       },
       writable: false,
@@ -38,35 +46,93 @@
     return id;
   }
 
+  // Sends one command and settles with its one answer. A message that cannot be posted (the
+  // arguments do not serialise) rejects at once and leaves no callbacks behind.
   function invoke(cmd, args) {
     return new Promise(function (resolve, reject) {
       const callback = transformCallback(function (value) {
+        removeCallback(error);
         resolve(value);
-        Reflect.deleteProperty(window, "_" + error);
       }, true);
       const error = transformCallback(function (reason) {
+        removeCallback(callback);
         reject(reason);
-        Reflect.deleteProperty(window, "_" + callback);
       }, true);
-      const message = Object.assign({ cmd: cmd, callback: callback, error: error }, args || {});
-      const send = function () {
-        window.__vellixPost(message);
-      };
-      if (typeof window.__vellixPost === "function") {
-        send();
-      } else {
-        const timer = setInterval(function () {
-          if (typeof window.__vellixPost === "function") {
-            clearInterval(timer);
-            send();
-          }
-        }, 50);
+      try {
+        post(Object.assign({ cmd: cmd, callback: callback, error: error }, args || {}));
+      } catch (failure) {
+        removeCallback(callback);
+        removeCallback(error);
+        reject(failure);
       }
     });
   }
 
+  function invokeEvent(message) {
+    return invoke("core", { __module: "Event", message: message });
+  }
+
+  // Event listeners of this document, newest first: the last one registered hears an event
+  // first. An entry is in place from the moment its listen command is sent, so an event the host
+  // delivers before answering reaches it; its `id` is the host's answer.
+  const listeners = Object.create(null);
+
+  function removeListener(event, entry) {
+    const list = listeners[event];
+    const at = list ? list.indexOf(entry) : -1;
+    if (at >= 0) list.splice(at, 1);
+  }
+
+  // Registers `handler` for `event` (delivered to every window, or only those sent to
+  // `windowLabel`) and resolves the listener id the host gave it.
+  function listen(event, windowLabel, handler) {
+    const entry = { id: null, windowLabel: windowLabel == null ? null : windowLabel, handler: handler };
+    (listeners[event] || (listeners[event] = [])).unshift(entry);
+    const message = { cmd: "listen", event: event, windowLabel: entry.windowLabel, handler: randomId() };
+    return invokeEvent(message).then(
+      function (id) {
+        entry.id = id;
+        return id;
+      },
+      function (reason) {
+        removeListener(event, entry);
+        throw reason;
+      },
+    );
+  }
+
+  // Asks the host to forget the listener `eventId` of `event`; once it has answered, nothing
+  // calls the handler any more.
+  function unlisten(event, eventId) {
+    return invokeEvent({ cmd: "unlisten", event: event, eventId: eventId }).then(function () {
+      const list = listeners[event] || [];
+      for (let i = list.length - 1; i >= 0; i--) if (list[i].id === eventId) list.splice(i, 1);
+    });
+  }
+
   Object.defineProperty(window, "__VELLIX__", {
-    value: Object.freeze({ transformCallback: transformCallback, invoke: invoke }),
+    value: Object.freeze({
+      transformCallback: transformCallback,
+      invoke: invoke,
+      listen: listen,
+      unlisten: unlisten,
+    }),
+    writable: false,
+    configurable: false,
+  });
+
+  // The host's one way into the page's listeners. The window list is kept current first, without
+  // a round trip to the host, so that listeners of a new window already find it there.
+  Object.defineProperty(window, DISPATCH, {
+    value: function (event, windowLabel, payload) {
+      if (event === WINDOW_CREATED) window.__VELLIX_METADATA__.__windows.push({ label: payload.label });
+      const list = (listeners[event] || []).slice();
+      for (const listener of list) {
+        if (listener.windowLabel == null || listener.windowLabel === windowLabel) {
+          listener.handler({ event: event, windowLabel: windowLabel, payload: payload, id: listener.id });
+        }
+      }
+    },
     writable: false,
     configurable: false,
   });
@@ -88,40 +154,6 @@
     if (!target || target.target !== "_blank" || !target.href.startsWith("http")) return;
     event.preventDefault();
     invoke("core", { __module: "Shell", message: { cmd: "open", path: target.href } });
-  });
-
-  function registry() {
-    if (!window[REGISTRY]) {
-      Object.defineProperty(window, REGISTRY, { value: Object.create(null), configurable: false });
-    }
-    return window[REGISTRY];
-  }
-
-  // Keep the window list current without a round trip to the host.
-  registry()[WINDOW_CREATED] = [
-    {
-      id: 0,
-      windowLabel: null,
-      handler: function (record) {
-        window.__VELLIX_METADATA__.__windows.push({ label: record.payload.label });
-      },
-    },
-  ];
-
-  Object.defineProperty(window, DISPATCH, {
-    value: function (record) {
-      const listeners = registry()[record.event];
-      if (!listeners) return;
-      for (let i = listeners.length - 1; i >= 0; i--) {
-        const listener = listeners[i];
-        if (listener.windowLabel == null || listener.windowLabel === record.windowLabel) {
-          record.id = listener.id;
-          listener.handler(record);
-        }
-      }
-    },
-    writable: false,
-    configurable: false,
   });
 
   const notice = function () {

@@ -39,7 +39,7 @@ class EchoService : public Service {
 class BridgeRouting : public ::testing::Test {
  protected:
   BridgeRouting()
-      : events(runner, {"__d", "__r"}),
+      : events(runner, {"__d"}),
         bridge(runner, events,
                [this](const std::string& module, const nlohmann::json& message,
                       const std::string& label, Reply reply) {
@@ -171,30 +171,6 @@ TEST_F(BridgeRouting, APageLoadNoticeWhoseUrlIsNoTextNamesTheWindowsPage) {
   EXPECT_EQ(send({{"cmd", "plugin:echo|echo"}, {"value", 3}}).value, 3);
 }
 
-TEST_F(BridgeRouting, APageLoadForgetsTheListenersOfTheOldDocumentInThatWindowOnly) {
-  const auto listen = [&](const std::string& label) {
-    const nlohmann::json message = {
-        {"cmd", "core"},
-        {"callback", 1},
-        {"error", 2},
-        {"__module", "Event"},
-        {"message", {{"cmd", "listen"}, {"event", "store://change"}, {"handler", 9}}}};
-    bridge.receive(message.dump(), kPage, label);
-  };
-  const auto load = [&](const std::string& label) {
-    bridge.receive(R"({"cmd":"__initialized","callback":1,"error":2})", kPage, label);
-  };
-  for (int reload = 0; reload < 5; ++reload) {
-    load("main");
-    listen("main");
-    listen("main");
-  }
-  listen("other");
-  EXPECT_EQ(events.page_listener_count(), 3u);
-  load("main");
-  EXPECT_EQ(events.page_listener_count(), 1u);
-}
-
 TEST_F(BridgeRouting, AFailureNoRouteCatchesIsLoggedAndAnsweredAndTheBridgeGoesOn) {
   Bridge throwing(runner, events,
                   [](const std::string&, const nlohmann::json&, const std::string&, Reply) {
@@ -217,7 +193,7 @@ TEST(BridgeLifetime, AReplyAnsweredAfterTheBridgeIsGoneIsDroppedSafely) {
   // As in the program: the runner outlives the bridge, and a worker still holds a reply when the
   // bridge goes (a file read under way when the window closes).
   FakeScriptRunner runner;
-  EventHub events(runner, {"__d", "__r"});
+  EventHub events(runner, {"__d"});
   std::optional<Reply> held;
   auto bridge = std::make_unique<Bridge>(
       runner, events,

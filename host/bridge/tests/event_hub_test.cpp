@@ -16,11 +16,10 @@ struct Captured {
   }
 };
 
-TEST(EventNames, AreRandomPerRunAndUsableAsPropertyNames) {
+TEST(EventNames, AreRandomPerRun) {
   auto a = EventNames::random();
   auto b = EventNames::random();
   EXPECT_NE(a.dispatch, b.dispatch);
-  EXPECT_NE(a.registry, b.registry);
   EXPECT_TRUE(a.dispatch.starts_with("__vellixDispatch_"));
 }
 
@@ -33,31 +32,26 @@ TEST(EventNames, CharacterRule) {
 class EventHubTest : public ::testing::Test {
  protected:
   FakeScriptRunner runner;
-  EventHub hub{runner, {"__d", "__r"}};
+  EventHub hub{runner, {"__d"}};
 };
 
-TEST_F(EventHubTest, ListenRegistersInThePageAndAnswersAFreshId) {
-  Captured first, second;
-  hub.handle({{"cmd", "listen"}, {"event", "store://change"}, {"windowLabel", nullptr}, {"handler", 77}},
-             "main", first.reply());
+TEST_F(EventHubTest, ListenAndUnlistenAnswerWithoutRunningAnythingInThePage) {
+  // The bridge script keeps the listeners; the host only checks and numbers them.
+  Captured first, second, stopped;
+  hub.handle(
+      {{"cmd", "listen"}, {"event", "store://change"}, {"windowLabel", nullptr}, {"handler", 77}},
+      "main", first.reply());
   hub.handle({{"cmd", "listen"}, {"event", "store://change"}, {"handler", 78}}, "main",
              second.reply());
   ASSERT_TRUE(first.outcome && second.outcome);
   EXPECT_TRUE(first.outcome->ok);
+  EXPECT_TRUE(second.outcome->ok);
   EXPECT_NE(first.outcome->value, second.outcome->value);
-  auto scripts = runner.scripts();
-  ASSERT_EQ(scripts.size(), 2u);
-  EXPECT_EQ(scripts[0].first, "main");
-  EXPECT_NE(scripts[0].second.find(R"(handler:window["_77"])"), std::string::npos);
-  EXPECT_NE(scripts[0].second.find(R"("__r")"), std::string::npos);
-  EXPECT_NE(scripts[0].second.find("a.push(l)"), std::string::npos);
-}
-
-TEST_F(EventHubTest, WindowCreatedListenersGoBeforeTheLastEntry) {
-  Captured c;
-  hub.handle({{"cmd", "listen"}, {"event", std::string(kWindowCreatedEvent)}, {"handler", 1}}, "main",
-             c.reply());
-  EXPECT_NE(runner.last_script().find("a.splice(a.length-1,0,l)"), std::string::npos);
+  hub.handle({{"cmd", "unlisten"}, {"event", "store://change"}, {"eventId", first.outcome->value}},
+             "main", stopped.reply());
+  ASSERT_TRUE(stopped.outcome);
+  EXPECT_TRUE(stopped.outcome->ok);
+  EXPECT_TRUE(runner.scripts().empty());
 }
 
 TEST_F(EventHubTest, EmitDeliversToEveryWindowOrTheNamedOne) {
@@ -69,10 +63,8 @@ TEST_F(EventHubTest, EmitDeliversToEveryWindowOrTheNamedOne) {
   EXPECT_EQ(scripts[0].first, "main");
   EXPECT_EQ(scripts[1].first, "other");
   EXPECT_EQ(scripts[2].first, "other");
-  EXPECT_NE(scripts[0].second.find(R"(window["__d"])"), std::string::npos);
-  EXPECT_NE(scripts[0].second.find(
-                R"({"event":"store://change","payload":{"key":"page-width"},"windowLabel":null})"),
-            std::string::npos);
+  EXPECT_EQ(scripts[0].second, R"(window["__d"]?.("store://change",null,{"key":"page-width"});)");
+  EXPECT_EQ(scripts[2].second, R"(window["__d"]?.("store://change","other",1);)");
 }
 
 TEST_F(EventHubTest, NameAndLabelRulesRefuseWithTheirTexts) {
@@ -101,15 +93,14 @@ TEST_F(EventHubTest, NameAndLabelRulesRefuseWithTheirTexts) {
   EXPECT_TRUE(runner.scripts().empty());
 }
 
-TEST_F(EventHubTest, HostListenersHearEmittedEventsUntilUnlistened) {
-  std::vector<nlohmann::json> heard;
-  auto id = hub.listen_host("x", [&](const nlohmann::json& record) { heard.push_back(record); });
-  hub.emit("x", std::nullopt, 5);
-  Captured c;
-  hub.handle({{"cmd", "unlisten"}, {"event", "x"}, {"eventId", id}}, "main", c.reply());
-  hub.emit("x", std::nullopt, 6);
-  ASSERT_EQ(heard.size(), 1u);
-  EXPECT_EQ(heard[0]["payload"], 5);
+TEST_F(EventHubTest, AnEmittedNameOrPayloadCannotBreakOutOfTheDispatchCall) {
+  hub.emit("x", std::nullopt, "\");alert(1);//</script>\u2028");
+  const auto script = runner.last_script();
+  const std::string prefix = R"(window["__d"]?.("x",null,)";
+  ASSERT_TRUE(script.starts_with(prefix)) << script;
+  ASSERT_TRUE(script.ends_with(");")) << script;
+  const auto argument = script.substr(prefix.size(), script.size() - prefix.size() - 2);
+  EXPECT_EQ(nlohmann::json::parse(argument), "\");alert(1);//</script>\u2028");
 }
 
 }  // namespace

@@ -1,9 +1,5 @@
-import { invokeCore } from './invoke';
+import { invokeCore } from './host-bridge';
 
 export function getVersion(): Promise<string> {
   return invokeCore<string>('App', { cmd: 'getAppVersion' });
-}
-
-export function getName(): Promise<string> {
-  return invokeCore<string>('App', { cmd: 'getAppName' });
 }

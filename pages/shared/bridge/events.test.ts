@@ -1,35 +1,9 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import {
-  installFakeHost,
-  installedCallbacks,
-  withoutIds,
-  type FakeHost,
-} from '../testing/fake-host';
-import { callbackName } from './callbacks';
+import { describe, expect, it, vi } from 'vitest';
+import { useFakeHost, withoutIds } from '../testing/fake-host';
 import { emit, listen, once } from './events';
-import type { CommandMessage, EventRecord, JsonValue } from './wire';
+import type { EventRecord, JsonValue } from './wire';
 
-let host: FakeHost;
-
-beforeEach(() => {
-  host = installFakeHost();
-});
-
-afterEach(() => {
-  host.uninstall();
-  for (const name of installedCallbacks()) Reflect.deleteProperty(window, name);
-});
-
-function handlerIdOf(message: CommandMessage): number {
-  return (message.message as { handler: number }).handler;
-}
-
-/** Delivers an event to a page handler the way the host's dispatcher does. */
-function deliver(handlerId: number, record: EventRecord): void {
-  const handler = window[callbackName(handlerId)];
-  if (!handler) throw new Error('the handler is not installed');
-  handler(record);
-}
+const host = useFakeHost();
 
 async function listenAnswered(
   event: string,
@@ -37,92 +11,93 @@ async function listenAnswered(
   listenerId: number,
 ) {
   const subscribed = listen(event, handler);
-  const message = host.last();
-  host.succeed(message, listenerId);
-  return { stop: await subscribed, handlerId: handlerIdOf(message) };
+  host.succeed(host.last(), listenerId);
+  return await subscribed;
 }
-
-const record = (payload: JsonValue): EventRecord => ({
-  event: 'store://change',
-  windowLabel: null,
-  payload,
-  id: 7,
-});
 
 describe('listen', () => {
   it('registers a lasting handler with no window label', async () => {
     const handler = vi.fn();
-    const { handlerId } = await listenAnswered('store://change', handler, 7);
+    await listenAnswered('store://change', handler, 7);
 
-    expect(withoutIds(host.sent[0] as Record<string, unknown>)).toEqual({
+    expect(withoutIds(host.sent[0] as object)).toEqual({
       cmd: 'core',
       __module: 'Event',
-      message: { cmd: 'listen', event: 'store://change', windowLabel: null, handler: handlerId },
+      message: {
+        cmd: 'listen',
+        event: 'store://change',
+        windowLabel: null,
+        handler: expect.any(Number),
+      },
     });
-    deliver(handlerId, record(1));
-    deliver(handlerId, record(2));
+    host.emit('store://change', 1);
+    host.emit('store://change', 2);
     expect(handler.mock.calls.map(([r]) => (r as EventRecord).payload)).toEqual([1, 2]);
   });
 
   it('unlistens with the answered listener id and then removes the handler', async () => {
-    const { stop, handlerId } = await listenAnswered('store://change', vi.fn(), 7);
+    const handler = vi.fn();
+    const stop = await listenAnswered('list://stop', handler, 7);
     const stopped = stop();
-    expect(withoutIds(host.lastOnWire())).toEqual({
+    expect(withoutIds(host.last())).toEqual({
       cmd: 'core',
       __module: 'Event',
-      message: { cmd: 'unlisten', event: 'store://change', eventId: 7 },
+      message: { cmd: 'unlisten', event: 'list://stop', eventId: 7 },
     });
-    expect(callbackName(handlerId) in window).toBe(true);
+    host.emit('list://stop', 'before the answer');
     host.succeed(host.last(), null);
     await stopped;
-    expect(callbackName(handlerId) in window).toBe(false);
+    host.emit('list://stop', 'after the answer');
+    expect(handler.mock.calls.map(([r]) => (r as EventRecord).payload)).toEqual([
+      'before the answer',
+    ]);
   });
 
   it('rejects and removes the handler when the host refuses the listener', async () => {
-    const subscribed = listen('bad name!', vi.fn());
-    const message = host.last();
+    const handler = vi.fn();
+    const subscribed = listen('bad name!', handler);
     host.fail(
-      message,
+      host.last(),
       'Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`.',
     );
     await expect(subscribed).rejects.toMatch(/^Event name must include/);
-    expect(callbackName(handlerIdOf(message)) in window).toBe(false);
+    host.emit('bad name!', 1);
+    expect(handler).not.toHaveBeenCalled();
   });
 });
 
 describe('once', () => {
   it('calls the handler for the first delivery only and unlistens', async () => {
     const handler = vi.fn();
-    const subscribed = once('store://change', handler);
-    const message = host.last();
-    host.succeed(message, 3);
+    const subscribed = once('once://late', handler);
+    host.succeed(host.last(), 3);
     await subscribed;
 
-    deliver(handlerIdOf(message), record('first'));
-    deliver(handlerIdOf(message), record('second'));
+    host.emit('once://late', 'first');
+    host.emit('once://late', 'second');
 
     expect(handler).toHaveBeenCalledOnce();
     expect(handler.mock.calls[0]?.[0]).toMatchObject({ payload: 'first' });
-    expect(host.lastOnWire()).toMatchObject({ message: { cmd: 'unlisten', eventId: 3 } });
+    expect(host.last()).toMatchObject({ message: { cmd: 'unlisten', eventId: 3 } });
   });
 
   it('also ends the subscription when the event arrives before the listener id', async () => {
     const handler = vi.fn();
-    const subscribed = once('store://change', handler);
+    const subscribed = once('once://early', handler);
     const message = host.last();
-    deliver(handlerIdOf(message), record('early'));
+    host.emit('once://early', 'early');
     host.succeed(message, 4);
     await subscribed;
 
     expect(handler).toHaveBeenCalledOnce();
-    expect(host.lastOnWire()).toMatchObject({ message: { cmd: 'unlisten', eventId: 4 } });
+    expect(host.last()).toMatchObject({ message: { cmd: 'unlisten', eventId: 4 } });
   });
 });
 
 describe('emit', () => {
   it('sends the event with its payload', () => {
     void emit('note://saved', { id: 3 });
-    expect(withoutIds(host.lastOnWire())).toEqual({
+    expect(withoutIds(host.last())).toEqual({
       cmd: 'core',
       __module: 'Event',
       message: { cmd: 'emit', event: 'note://saved', payload: { id: 3 } },

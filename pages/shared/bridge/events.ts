@@ -1,14 +1,10 @@
-import { removeCallback, transformCallback } from './callbacks';
-import { invokeCore } from './invoke';
+import { invokeCore, listenToHost, unlisten } from './host-bridge';
 import type { EventRecord, JsonValue } from './wire';
 
 export type EventHandler<T> = (event: EventRecord<T>) => void;
 export type UnlistenFn = () => Promise<void>;
 
-/** Asks the host to stop delivering `event` to the listener with id `eventId`. */
-export function unlisten(event: string, eventId: number): Promise<void> {
-  return invokeCore<null>('Event', { cmd: 'unlisten', event, eventId }).then(() => undefined);
-}
+export { unlisten };
 
 /**
  * Registers `handler` for every delivery of `event` to this page and resolves the function that
@@ -18,24 +14,8 @@ export async function listen<T = JsonValue>(
   event: string,
   handler: EventHandler<T>,
 ): Promise<UnlistenFn> {
-  const handlerId = transformCallback(handler, false);
-  let eventId: number;
-  try {
-    eventId = await invokeCore<number>('Event', {
-      cmd: 'listen',
-      event,
-      windowLabel: null,
-      handler: handlerId,
-    });
-  } catch (reason) {
-    removeCallback(handlerId);
-    throw reason;
-  }
-  return async () => {
-    await unlisten(event, eventId);
-    // The host has dropped the registry entry, so nothing calls the handler any more.
-    removeCallback(handlerId);
-  };
+  const eventId = await listenToHost<T>(event, handler);
+  return () => unlisten(event, eventId);
 }
 
 /** Like `listen`, but the handler runs for the first delivery only. */
@@ -57,7 +37,7 @@ export async function once<T = JsonValue>(
   return stop;
 }
 
-/** Sends `event` with `payload` to every window and to the host's own listeners. */
+/** Sends `event` with `payload` to every window. */
 export function emit(event: string, payload?: JsonValue): Promise<void> {
   return invokeCore<null>('Event', { cmd: 'emit', event, payload }).then(() => undefined);
 }

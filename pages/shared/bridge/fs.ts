@@ -1,4 +1,4 @@
-import { invokeCore } from './invoke';
+import { invokeCore } from './host-bridge';
 
 // Only paths picked in a dialog during this run are allowed; the host refuses the rest.
 

@@ -1,11 +1,11 @@
-import type { CommandMessage, WindowMetadata } from './wire';
+import type { InjectedBridge } from './host-bridge';
+import type { WindowMetadata } from './wire';
 
 // What the host's injected scripts put on the window before any page script runs.
 declare global {
   interface Window {
-    __vellixPost?: (message: CommandMessage) => void;
+    __VELLIX__?: InjectedBridge;
     __VELLIX_METADATA__?: WindowMetadata;
-    [callback: `_${number}`]: ((value: unknown) => unknown) | undefined;
   }
 }
 

@@ -1,20 +1,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import {
-  installFakeHost,
-  installedCallbacks,
-  withoutIds,
-  type FakeHost,
-} from '../testing/fake-host';
+import { useFakeHost, withoutIds } from '../testing/fake-host';
 import * as app from './app';
 import * as dialog from './dialog';
 import * as fs from './fs';
 import * as process from './process';
 import { currentWindow } from './window';
 
-let host: FakeHost;
+const host = useFakeHost();
 
 beforeEach(() => {
-  host = installFakeHost();
   window.__VELLIX_METADATA__ = {
     __windows: [{ label: 'main' }],
     __currentWindow: { label: 'main' },
@@ -22,9 +16,7 @@ beforeEach(() => {
 });
 
 afterEach(() => {
-  host.uninstall();
   delete window.__VELLIX_METADATA__;
-  for (const name of installedCallbacks()) Reflect.deleteProperty(window, name);
   vi.restoreAllMocks();
 });
 
@@ -95,14 +87,9 @@ describe('core host calls put on the wire', () => {
       () => app.getVersion(),
       { cmd: 'core', __module: 'App', message: { cmd: 'getAppVersion' } },
     ],
-    [
-      'application name',
-      () => app.getName(),
-      { cmd: 'core', __module: 'App', message: { cmd: 'getAppName' } },
-    ],
   ])('%s', (_name, call, expected) => {
     void call();
-    expect(withoutIds(host.lastOnWire())).toEqual(expected);
+    expect(withoutIds(host.last())).toEqual(expected);
   });
 });
 
@@ -131,7 +118,7 @@ describe('currentWindow', () => {
       __currentWindow: { label: 'other' },
     };
     void currentWindow().minimize();
-    expect(host.lastOnWire()).toMatchObject({
+    expect(host.last()).toMatchObject({
       message: { data: { label: 'other', cmd: { type: 'minimize' } } },
     });
   });

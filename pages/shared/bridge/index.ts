@@ -1,6 +1,5 @@
 // The page side of the command bridge and of the host's core services.
-export { transformCallback } from './callbacks';
-export { invoke, invokeCore } from './invoke';
+export { invoke, invokeCore, type InjectedBridge } from './host-bridge';
 export { emit, listen, once, unlisten, type EventHandler, type UnlistenFn } from './events';
 export { currentWindow, WindowHandle } from './window';
 export * as dialog from './dialog';

@@ -1,4 +1,4 @@
-import { invokeCore } from './invoke';
+import { invokeCore } from './host-bridge';
 
 /** Ends the program at once with `code`; on success no answer arrives, so the promise stays pending. */
 export function exit(code = 0): Promise<void> {

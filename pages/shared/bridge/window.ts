@@ -1,4 +1,4 @@
-import { invokeCore } from './invoke';
+import { invokeCore } from './host-bridge';
 import type { WindowOperation } from './wire';
 
 const FALLBACK_LABEL = 'main';

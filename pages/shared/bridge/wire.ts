@@ -16,18 +16,33 @@ export interface CommandMessage extends InvokeArgs {
 /** Host to page: a command's result, or the reason it failed (as a rule a text). */
 export type Answer = JsonValue;
 
-/** Host to page: one delivered event; `id` is the listener's id, set by the host's dispatcher. */
+/** Page to host, once a document has loaded: its URL. Posted by the bridge script. */
+export const PAGE_LOADED_COMMAND = '__initialized';
+export interface PageLoadedNotice extends CommandMessage {
+  cmd: typeof PAGE_LOADED_COMMAND;
+  url: string;
+}
+
+/**
+ * Host to page: one delivered event, as the bridge script hands it to each listener. `id` is the
+ * listener's id, null while the host has not answered its listen command yet.
+ */
 export interface EventRecord<T = JsonValue> {
   event: string;
   windowLabel: string | null;
   payload: T;
-  id: number;
+  id: number | null;
 }
 
 export const CORE_COMMAND = 'core';
 export const MODULE_KEY = '__module';
 
-export type WindowOperation = 'minimize' | 'toggleMaximize' | 'close';
+/**
+ * What `Window.manage` does to a window. The bridge script sends the last two for drag regions:
+ * a press starts moving the window, a double press toggles maximise.
+ */
+export type WindowOperation =
+  'minimize' | 'toggleMaximize' | 'close' | 'startDragging' | '__toggleMaximize';
 
 export interface DialogFilter {
   name: string;
@@ -72,6 +87,8 @@ export interface CoreMessages {
   Dialog:
     | { cmd: 'openDialog'; options: OpenDialogOptions }
     | { cmd: 'saveDialog'; options: SaveDialogOptions };
+  /** Opens a web address with the system's handler; the bridge script sends it for links. */
+  Shell: { cmd: 'open'; path: string };
 }
 
 export type CoreModule = keyof CoreMessages;

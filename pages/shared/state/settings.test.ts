@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { JsonValue } from '../bridge/wire';
-import { installedCallbacks } from '../testing/fake-host';
+import { useFakeHost } from '../testing/fake-host';
 import {
   getCollectionView,
   getColorMode,
@@ -16,6 +16,7 @@ import {
 import { installFakeSettingsHost, type FakeSettingsHost } from './testing/fake-settings-host';
 import { builtInThemes, type Theme } from './themes';
 
+useFakeHost();
 let host: FakeSettingsHost;
 
 function start(stored: Record<string, JsonValue> = {}): FakeSettingsHost {
@@ -25,7 +26,6 @@ function start(stored: Record<string, JsonValue> = {}): FakeSettingsHost {
 
 afterEach(() => {
   host.uninstall();
-  for (const name of installedCallbacks()) Reflect.deleteProperty(window, name);
 });
 
 const view = { id: 4, name: 'Trip', editModeId: 2, viewCategoryId: 3, viewModeId: 9, themeId: 21 };

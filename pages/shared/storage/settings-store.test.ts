@@ -1,24 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { callbackName } from '../bridge/callbacks';
-import type { CommandMessage, EventRecord } from '../bridge/wire';
-import {
-  installFakeHost,
-  installedCallbacks,
-  withoutIds,
-  type FakeHost,
-} from '../testing/fake-host';
+import { describe, expect, it, vi } from 'vitest';
+import { useFakeHost, withoutIds } from '../testing/fake-host';
 import { SettingsStore, settingsStore, type StoreChange } from './settings-store';
 
-let host: FakeHost;
-
-beforeEach(() => {
-  host = installFakeHost();
-});
-
-afterEach(() => {
-  host.uninstall();
-  for (const name of installedCallbacks()) Reflect.deleteProperty(window, name);
-});
+const host = useFakeHost();
 
 describe('settingsStore commands on the wire', () => {
   const path = '.settings.dat';
@@ -59,7 +43,7 @@ describe('settingsStore commands on the wire', () => {
     ['save', () => settingsStore.save(), { cmd: 'plugin:store|save', path }],
   ])('%s', (_name, call, expected) => {
     void call();
-    expect(withoutIds(host.lastOnWire())).toEqual(expected);
+    expect(withoutIds(host.last())).toEqual(expected);
   });
 });
 
@@ -82,48 +66,39 @@ describe('settingsStore answers', () => {
 });
 
 describe('change subscriptions', () => {
-  function change(message: CommandMessage, payload: StoreChange): void {
-    const handlerId = (message.message as { handler: number }).handler;
-    const record: EventRecord<StoreChange> = {
-      event: 'store://change',
-      windowLabel: null,
-      payload,
-      id: 1,
-    };
-    window[callbackName(handlerId)]?.(record);
+  function change(payload: StoreChange): void {
+    host.emit('store://change', { ...payload });
   }
 
-  async function subscribed<T>(subscribe: () => Promise<T>): Promise<CommandMessage> {
+  async function subscribed<T>(subscribe: () => Promise<T>): Promise<void> {
     const pending = subscribe();
-    const message = host.last();
-    expect(withoutIds(host.lastOnWire())).toMatchObject({
+    expect(withoutIds(host.last())).toMatchObject({
       message: { cmd: 'listen', event: 'store://change', windowLabel: null },
     });
-    host.succeed(message, 1);
+    host.succeed(host.last(), 1);
     await pending;
-    return message;
   }
 
   it('onKeyChange reports only its own store and key', async () => {
     const store = new SettingsStore('.settings.dat');
     const callback = vi.fn();
-    const message = await subscribed(() => store.onKeyChange('page-width', callback));
+    await subscribed(() => store.onKeyChange('page-width', callback));
 
-    change(message, { path: '.settings.dat', key: 'page-width', value: 900 });
-    change(message, { path: '.settings.dat', key: 'color-mode', value: true });
-    change(message, { path: 'other.dat', key: 'page-width', value: 1 });
-    change(message, { path: '.settings.dat', key: 'page-width', value: null });
+    change({ path: '.settings.dat', key: 'page-width', value: 900 });
+    change({ path: '.settings.dat', key: 'color-mode', value: true });
+    change({ path: 'other.dat', key: 'page-width', value: 1 });
+    change({ path: '.settings.dat', key: 'page-width', value: null });
 
     expect(callback.mock.calls).toEqual([[900], [null]]);
   });
 
   it('onChange reports every key of its own store', async () => {
     const callback = vi.fn();
-    const message = await subscribed(() => settingsStore.onChange(callback));
+    await subscribed(() => settingsStore.onChange(callback));
 
-    change(message, { path: '.settings.dat', key: 'page-width', value: 900 });
-    change(message, { path: 'other.dat', key: 'page-width', value: 1 });
-    change(message, { path: '.settings.dat', key: 'color-mode', value: false });
+    change({ path: '.settings.dat', key: 'page-width', value: 900 });
+    change({ path: 'other.dat', key: 'page-width', value: 1 });
+    change({ path: '.settings.dat', key: 'color-mode', value: false });
 
     expect(callback.mock.calls).toEqual([
       ['page-width', 900],

@@ -1,5 +1,5 @@
 import { listen, type UnlistenFn } from '../bridge/events';
-import { invoke } from '../bridge/invoke';
+import { invoke } from '../bridge/host-bridge';
 import type { JsonValue } from '../bridge/wire';
 
 export const SETTINGS_PATH = '.settings.dat';

@@ -1,22 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import {
-  installFakeHost,
-  installedCallbacks,
-  withoutIds,
-  type FakeHost,
-} from '../testing/fake-host';
+import { describe, expect, it } from 'vitest';
+import { useFakeHost, withoutIds } from '../testing/fake-host';
 import { insertIdOf, SqlDatabase } from './sql-database';
 
-let host: FakeHost;
-
-beforeEach(() => {
-  host = installFakeHost();
-});
-
-afterEach(() => {
-  host.uninstall();
-  for (const name of installedCallbacks()) Reflect.deleteProperty(window, name);
-});
+const host = useFakeHost();
 
 const insert = 'INSERT INTO notes (content, collection_id) VALUES ($1, $2)';
 
@@ -72,7 +58,7 @@ describe('SqlDatabase commands on the wire', () => {
     ['close every database', () => db.close(), { cmd: 'plugin:sql|close' }],
   ])('%s', (_name, call, expected) => {
     void call();
-    expect(withoutIds(host.lastOnWire())).toEqual(expected);
+    expect(withoutIds(host.last())).toEqual(expected);
   });
 
   it('get sends nothing', () => {

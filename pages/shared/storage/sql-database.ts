@@ -1,4 +1,4 @@
-import { invoke } from '../bridge/invoke';
+import { invoke } from '../bridge/host-bridge';
 import type { JsonValue } from '../bridge/wire';
 
 /** A row as the host converts it: column name to value (dates as text, flags as 0 and 1). */

@@ -70,13 +70,9 @@ test("an answer larger than 10,240 bytes arrives equal to what the host produced
 
 test("events reach page listeners, last registered first", async () => {
   const heard = await app.browser.executeAsync(async (done) => {
-    const { invoke, transformCallback } = window.__VELLIX__;
+    const { invoke, listen: listenTo } = window.__VELLIX__;
     const heard = [];
-    const listen = (tag) =>
-      invoke("core", {
-        __module: "Event",
-        message: { cmd: "listen", event: "e2e:ping", windowLabel: null, handler: transformCallback((r) => heard.push([tag, r.payload, r.event]), false) },
-      });
+    const listen = (tag) => listenTo("e2e:ping", null, (r) => heard.push([tag, r.payload, r.event]));
     await listen("first");
     await listen("second");
     await invoke("core", { __module: "Event", message: { cmd: "emit", event: "e2e:ping", payload: { n: 1 } } });

@@ -1,7 +1,7 @@
-// A settings store held in memory behind the page bridge, for unit tests of the accessors: it
+// A settings store held in memory behind the fake host, for unit tests of the accessors: it
 // answers get, set and save as the host does and records the commands in the order sent.
 import type { JsonValue } from '../../bridge/wire';
-import { installFakeHost } from '../../testing/fake-host';
+import { fakeHost } from '../../testing/fake-host';
 
 export interface FakeSettingsHost {
   /** The commands answered so far, as "set theme-list", "save", … */
@@ -14,16 +14,14 @@ export interface FakeSettingsHost {
 }
 
 export function installFakeSettingsHost(stored: Record<string, JsonValue> = {}): FakeSettingsHost {
-  const host = installFakeHost();
+  const host = fakeHost();
   const memory = new Map(Object.entries(stored));
   const failures = new Map<string, string>();
   const commands: string[] = [];
   let file: Record<string, JsonValue> | null = null;
   let installed = true;
 
-  const post = window.__vellixPost;
-  window.__vellixPost = (message) => {
-    post?.(message);
+  host.respond = (message) => {
     // The host answers later, never within the call that posted.
     setTimeout(() => {
       // A write nobody waited for may still be on its way when a test has ended.
@@ -46,7 +44,7 @@ export function installFakeSettingsHost(stored: Record<string, JsonValue> = {}):
     failCommand: (command, text) => failures.set(command, text),
     uninstall: () => {
       installed = false;
-      host.uninstall();
+      host.respond = null;
     },
   };
 }
