@@ -22,7 +22,11 @@ import {
   UNSAVED_ID,
   type NoteEntry,
 } from '../shared/note/note-entry';
-import { defaultCollectionView, type CollectionView } from '../shared/state/collection-view';
+import {
+  defaultCollectionView,
+  shownPositionalId,
+  type CollectionView,
+} from '../shared/state/collection-view';
 import type { FocusMove } from '../shared/state/enums';
 import {
   setSortMenuPositionals,
@@ -382,8 +386,8 @@ export class CollectionSession {
    * their placements, all in one command.
    */
   followPositions(): void {
-    const positionalId = this.collectionView?.viewModeId;
-    if (positionalId === undefined) return;
+    const positionalId = shownPositionalId(this.collectionView);
+    if (positionalId === null) return;
     const moved: StoredPosition[] = [];
     this.notes.forEach((entry, index) => {
       if (!isPositionedEntry(entry) || entry.position === index) return;

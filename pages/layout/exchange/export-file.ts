@@ -63,7 +63,7 @@ export async function exportAsText(
   const path = await chooseTarget(ExportFileType.Text);
   const notes = positional
     ? await getPositionedNotes(positional.id)
-    : await getCollectionNotes(collection.id, SortOrder.Date_Added_Asc);
+    : await getCollectionNotes(collection.id, SortOrder.DateAddedAscending);
   await writeTextFile(path, notesAsText(notes.map((note) => note.content)));
   return path;
 }

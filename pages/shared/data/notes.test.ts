@@ -22,10 +22,10 @@ const NOTES_OF = 'SELECT *, 0 as isPositioned FROM notes WHERE collection_id = $
 
 describe('getCollectionNotes', () => {
   it.each([
-    [SortOrder.Date_Added_Asc, 'created_at'],
-    [SortOrder.Date_Added_Dsc, 'created_at DESC'],
-    [SortOrder.Date_Modified_Asc, 'updated_at'],
-    [SortOrder.Date_Modified_Dsc, 'updated_at DESC'],
+    [SortOrder.DateAddedAscending, 'created_at'],
+    [SortOrder.DateAddedDescending, 'created_at DESC'],
+    [SortOrder.DateModifiedAscending, 'updated_at'],
+    [SortOrder.DateModifiedDescending, 'updated_at DESC'],
   ])('orders sort %s by %s and binds the collection id', async (sort, clause) => {
     await getCollectionNotes(3, sort);
     expect(db.statements()).toEqual([[NOTES_OF + clause, [3]]]);
