@@ -12,6 +12,7 @@ import {
   storePositions,
   touchCollection,
 } from '../shared/data';
+import { logFailure, logFailureAndUse } from '../shared/failures/log-failure';
 import type { DateViewNote, PositionedNoteRow, StoredPosition } from '../shared/data/rows';
 import { isBlankMarkup } from '../shared/note/blank-markup';
 import {
@@ -66,9 +67,7 @@ export interface PageSurface {
 }
 
 const DEFAULT_PAGE_WIDTH = 800;
-
-// A failed data operation has no further effect on the page; nothing is reported.
-const ignore = () => undefined;
+const READING_NOTES = 'reading the notes';
 
 /** A fresh copy of the shared view menu, so the page sees each refill of its third group. */
 function copyOfSortMenu(): SortGroup[] {
@@ -137,10 +136,12 @@ export class CollectionSession {
     pageTitle.set('');
     void getPageWidth().then((width) => {
       if (width) this.pageWidth = width;
-    }, ignore);
+    }, logFailure('reading the page width'));
 
     // A failed read leaves the target's name; only an answer without the row means it is gone.
-    const stored = await getCollection(this.collection.id).catch(() => undefined);
+    const stored = await getCollection(this.collection.id).catch(
+      logFailure('reading the collection'),
+    );
     if (stored === null) {
       this.gone = true;
       pageTitle.set(COLLECTION_GONE);
@@ -150,7 +151,7 @@ export class CollectionSession {
     pageTitle.set(this.collection.name);
 
     const view = await this.#readView();
-    void touchCollection(this.collection.id).catch(ignore);
+    void touchCollection(this.collection.id).catch(logFailure('marking the collection opened'));
     this.collectionView = view;
     void setCollectionView($state.snapshot(view));
 
@@ -158,28 +159,32 @@ export class CollectionSession {
   }
 
   async #readView(): Promise<CollectionView> {
-    const stored = await getCollectionView(this.collection.id).catch(() => null);
+    const stored = await getCollectionView(this.collection.id).catch(
+      logFailureAndUse('reading the collection view', null),
+    );
     return stored ?? defaultCollectionView(this.collection);
   }
 
   async #showStoredView(view: CollectionView): Promise<void> {
     // A date order does not wait for the positionals: its notes are asked for at once.
     const dateView = storedDateView(this.viewModes, view.viewCategoryId, view.viewModeId);
-    const dateNotes = dateView ? this.#loadNotes(dateView).catch(ignore) : null;
+    const dateNotes = dateView ? this.#loadNotes(dateView).catch(logFailure(READING_NOTES)) : null;
     await this.loadPositionals();
     this.editMode = resolveEditMode(view.editModeId);
     this.viewMode = resolveViewMode(this.viewModes, view.viewCategoryId, view.viewModeId);
-    await (dateNotes ?? this.#loadNotes(this.viewMode).catch(ignore));
+    await (dateNotes ?? this.#loadNotes(this.viewMode).catch(logFailure(READING_NOTES)));
   }
 
   async #loadThemes(themeId: number): Promise<void> {
-    this.themes = await getThemeList().catch(() => []);
+    this.themes = await getThemeList().catch(logFailureAndUse('reading the themes', []));
     this.theme = resolveTheme(this.themes, themeId);
   }
 
   /** Lists the collection's positionals as the options of the view menu's third group. */
   async loadPositionals(): Promise<void> {
-    const rows = await getCollectionPositionals(this.collection.id).catch(() => []);
+    const rows = await getCollectionPositionals(this.collection.id).catch(
+      logFailureAndUse('reading the positionals', []),
+    );
     setSortMenuPositionals(rows);
     this.viewModes = copyOfSortMenu();
   }
@@ -274,7 +279,7 @@ export class CollectionSession {
       this.notes = sorted;
       return;
     }
-    await this.#loadNotes(next).catch(ignore);
+    await this.#loadNotes(next).catch(logFailure(READING_NOTES));
   };
 
   chooseTheme = (theme: Theme): void => {
@@ -296,7 +301,8 @@ export class CollectionSession {
   appendNote = (content: string): Promise<void> => {
     if (isBlankMarkup(content)) return Promise.resolve();
     const appended = this.#appends.then(() => this.#append(content));
-    this.#appends = appended.catch(ignore);
+    // The chain only keeps appends in order; the caller gets this one's failure from `appended`.
+    this.#appends = appended.catch(() => undefined);
     return appended;
   };
 
@@ -306,8 +312,8 @@ export class CollectionSession {
     // In an outline the note and its placement are stored together or not at all.
     if (isDateView(view)) await insertNote(content, this.collection.id);
     else await insertNoteAtEndOfPositional(content, this.collection.id, view.id);
-    // The note is stored now: what follows only shows it, and a failure there is not reported.
-    await this.#showAppended(view).catch(ignore);
+    // The note is stored now: what follows only shows it, so a failure there is only logged.
+    await this.#showAppended(view).catch(logFailure(READING_NOTES));
   }
 
   async #showAppended(view: ViewOption): Promise<void> {
@@ -396,7 +402,8 @@ export class CollectionSession {
       }
       entry.position = index;
     });
-    if (moved.length > 0) void storePositions(positionalId, moved).catch(ignore);
+    if (moved.length > 0)
+      void storePositions(positionalId, moved).catch(logFailure('storing the order'));
   }
 
   /** Deletes a stored note (in a positional view its placement first), then drops its entry. */

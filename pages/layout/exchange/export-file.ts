@@ -9,7 +9,7 @@ import {
   type PositionalListing,
 } from '../../shared/data';
 import { SortOrder, type Theme } from '../../shared/state';
-import { failureText } from '../../shared/widgets/failure-text';
+import { failureText } from '../../shared/failures/failure-text';
 import { fileNameOf } from './collection-file';
 import { exportFileTypes, ExportFileType } from './export-file-types';
 import { notesAsText } from './text-export';
