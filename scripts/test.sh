@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test layer: C++ unit tests (also under AddressSanitizer and
-# UndefinedBehaviorSanitizer), the pages' type check and unit tests, and the end-to-end tests of
-# the real executable under WebKitWebDriver. Ends non-zero on any failure.
+# UndefinedBehaviorSanitizer), the pages' type check, formatting and unit tests, and the
+# end-to-end tests of the real executable under WebKitWebDriver. Ends non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -25,6 +25,7 @@ sanitized() {
 }
 step "C++ unit tests under sanitizers" sanitized
 step "pages: type check" bash -c "cd pages && npm run --silent check"
+step "pages: formatting (Prettier)" bash -c "cd pages && npm run --silent format:check"
 step "pages: unit tests" bash -c "cd pages && npm test --silent"
 step "end-to-end tests" bash -c "cd tests/e2e && VELLIX_BINARY=$PWD/build/vellix npm test --silent"
 

@@ -1,4 +1,5 @@
 import { storePositions } from '../shared/data';
+import { logFailure } from '../shared/failures/log-failure';
 import type { DateViewNote, PositionedNoteRow, StoredPosition } from '../shared/data/rows';
 import { isBlankMarkup } from '../shared/note/blank-markup';
 import {
@@ -144,6 +145,7 @@ export class CollectionNotes {
       }
       entry.position = index;
     });
-    if (moved.length > 0) void storePositions(positionalId, moved).catch(() => undefined);
+    if (moved.length > 0)
+      void storePositions(positionalId, moved).catch(logFailure('storing the order'));
   }
 }

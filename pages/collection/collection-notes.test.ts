@@ -70,7 +70,7 @@ describe('list edits', () => {
 
   it('sort puts the held entries in a date order without reading them again', () => {
     const held = [...notes.entries];
-    notes.sort(SortOrder.Date_Added_Asc);
+    notes.sort(SortOrder.DateAddedAscending);
     expect(ids()).toEqual([3, 2, 1]);
     expect(notes.entries).toEqual([held[2], held[1], held[0]]);
     expect(notes.reads).toBe(1);

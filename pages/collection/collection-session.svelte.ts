@@ -9,9 +9,14 @@ import {
   removeNoteFromPositional,
   touchCollection,
 } from '../shared/data';
+import { logFailure, logFailureAndUse } from '../shared/failures/log-failure';
 import { isBlankMarkup } from '../shared/note/blank-markup';
 import { makeUnsavedEntry, UNSAVED_ID, type NoteEntry } from '../shared/note/note-entry';
-import { defaultCollectionView, type CollectionView } from '../shared/state/collection-view';
+import {
+  defaultCollectionView,
+  shownPositionalId,
+  type CollectionView,
+} from '../shared/state/collection-view';
 import type { FocusMove } from '../shared/state/enums';
 import {
   setSortMenuPositionals,
@@ -51,9 +56,7 @@ export interface PageSurface {
 }
 
 const DEFAULT_PAGE_WIDTH = 800;
-
-// A failed data operation has no further effect on the page; nothing is reported.
-const ignore = () => undefined;
+const READING_NOTES = 'reading the notes';
 
 /** A fresh copy of the shared view menu, so the page sees each refill of its third group. */
 function copyOfSortMenu(): SortGroup[] {
@@ -158,10 +161,12 @@ export class CollectionSession {
     pageTitle.set('');
     void getPageWidth().then((width) => {
       if (width) this.#pageWidth = width;
-    }, ignore);
+    }, logFailure('reading the page width'));
 
     // A failed read leaves the target's name; only an answer without the row means it is gone.
-    const stored = await getCollection(this.#collection.id).catch(() => undefined);
+    const stored = await getCollection(this.#collection.id).catch(
+      logFailure('reading the collection'),
+    );
     if (stored === null) {
       this.#gone = true;
       pageTitle.set(COLLECTION_GONE);
@@ -171,7 +176,7 @@ export class CollectionSession {
     pageTitle.set(this.#collection.name);
 
     const view = await this.#readView();
-    void touchCollection(this.#collection.id).catch(ignore);
+    void touchCollection(this.#collection.id).catch(logFailure('marking the collection opened'));
     this.#collectionView = view;
     void setCollectionView($state.snapshot(view));
 
@@ -179,28 +184,32 @@ export class CollectionSession {
   }
 
   async #readView(): Promise<CollectionView> {
-    const stored = await getCollectionView(this.#collection.id).catch(() => null);
+    const stored = await getCollectionView(this.#collection.id).catch(
+      logFailureAndUse('reading the collection view', null),
+    );
     return stored ?? defaultCollectionView(this.#collection);
   }
 
   async #showStoredView(view: CollectionView): Promise<void> {
     // A date order does not wait for the positionals: its notes are asked for at once.
     const dateView = storedDateView(this.#viewModes, view.viewCategoryId, view.viewModeId);
-    const dateNotes = dateView ? this.#loadNotes(dateView).catch(ignore) : null;
+    const dateNotes = dateView ? this.#loadNotes(dateView).catch(logFailure(READING_NOTES)) : null;
     await this.loadPositionals();
     this.#editMode = resolveEditMode(view.editModeId);
     this.#viewMode = resolveViewMode(this.#viewModes, view.viewCategoryId, view.viewModeId);
-    await (dateNotes ?? this.#loadNotes(this.#viewMode).catch(ignore));
+    await (dateNotes ?? this.#loadNotes(this.#viewMode).catch(logFailure(READING_NOTES)));
   }
 
   async #loadThemes(themeId: number): Promise<void> {
-    this.#themes = await getThemeList().catch(() => []);
+    this.#themes = await getThemeList().catch(logFailureAndUse('reading the themes', []));
     this.#theme = resolveTheme(this.#themes, themeId);
   }
 
   /** Lists the collection's positionals as the options of the view menu's third group. */
   async loadPositionals(): Promise<void> {
-    const rows = await getCollectionPositionals(this.#collection.id).catch(() => []);
+    const rows = await getCollectionPositionals(this.#collection.id).catch(
+      logFailureAndUse('reading the positionals', []),
+    );
     setSortMenuPositionals(rows);
     this.#viewModes = copyOfSortMenu();
   }
@@ -262,7 +271,7 @@ export class CollectionSession {
       this.notes.sort(next.sort);
       return;
     }
-    await this.#loadNotes(next).catch(ignore);
+    await this.#loadNotes(next).catch(logFailure(READING_NOTES));
   };
 
   chooseTheme = (theme: Theme): void => {
@@ -284,7 +293,8 @@ export class CollectionSession {
   appendNote = (content: string): Promise<void> => {
     if (isBlankMarkup(content)) return Promise.resolve();
     const appended = this.#appends.then(() => this.#append(content));
-    this.#appends = appended.catch(ignore);
+    // The chain only keeps appends in order; the caller gets this one's failure from `appended`.
+    this.#appends = appended.catch(() => undefined);
     return appended;
   };
 
@@ -294,8 +304,8 @@ export class CollectionSession {
     // In an outline the note and its placement are stored together or not at all.
     if (isDateView(view)) await insertNote(content, this.#collection.id);
     else await insertNoteAtEndOfPositional(content, this.#collection.id, view.id);
-    // The note is stored now: what follows only shows it, and a failure there is not reported.
-    await this.#showAppended(view).catch(ignore);
+    // The note is stored now: what follows only shows it, so a failure there is only logged.
+    await this.#showAppended(view).catch(logFailure(READING_NOTES));
   }
 
   async #showAppended(view: ViewOption): Promise<void> {
@@ -363,8 +373,8 @@ export class CollectionSession {
 
   /** The outline's stored positions follow the order of its entries. */
   followPositions(): void {
-    const positionalId = this.#collectionView?.viewModeId;
-    if (positionalId !== undefined) this.notes.followPositions(positionalId);
+    const positionalId = shownPositionalId(this.#collectionView);
+    if (positionalId !== null) this.notes.followPositions(positionalId);
   }
 
   /** Deletes a stored note (in a positional view its placement first), then drops its entry. */

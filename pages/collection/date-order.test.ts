@@ -24,11 +24,11 @@ const held = () => [
 
 describe('sortByDate', () => {
   it.each([
-    [SortOrder.Date_Added_Asc, [1, 2, 3, 4]],
+    [SortOrder.DateAddedAscending, [1, 2, 3, 4]],
     // Same-second notes keep their relative order, so 2 stays before 3.
-    [SortOrder.Date_Added_Dsc, [4, 2, 3, 1]],
-    [SortOrder.Date_Modified_Asc, [2, 1, 4, 3]],
-    [SortOrder.Date_Modified_Dsc, [3, 4, 1, 2]],
+    [SortOrder.DateAddedDescending, [4, 2, 3, 1]],
+    [SortOrder.DateModifiedAscending, [2, 1, 4, 3]],
+    [SortOrder.DateModifiedDescending, [3, 4, 1, 2]],
   ])('sort %i orders the held entries as %j', (sort, ids) => {
     const entries = held();
     sortByDate(entries, sort);
@@ -38,15 +38,15 @@ describe('sortByDate', () => {
   it('re-orders the same array, entries and all', () => {
     const entries = held();
     const [first] = entries;
-    sortByDate(entries, SortOrder.Date_Added_Dsc);
+    sortByDate(entries, SortOrder.DateAddedDescending);
     expect(entries.at(-1)).toBe(first);
   });
 
   it('compares moments, not text, and puts unsaved entries after every stored one', () => {
     const entries = [row(1, ''), row(2, '2024-12-31 23:00:00'), row(3, '2025-01-01 00:00:00')];
-    sortByDate(entries, SortOrder.Date_Added_Asc);
+    sortByDate(entries, SortOrder.DateAddedAscending);
     expect(entries.map((entry) => entry.id)).toEqual([2, 3, 1]);
-    sortByDate(entries, SortOrder.Date_Added_Dsc);
+    sortByDate(entries, SortOrder.DateAddedDescending);
     expect(entries.map((entry) => entry.id)).toEqual([1, 3, 2]);
   });
 });

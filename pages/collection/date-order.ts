@@ -26,10 +26,10 @@ export function storedMoment(text: string): number {
 }
 
 const sortKeys: Readonly<Record<SortOrder, { field: keyof Dated; direction: 1 | -1 }>> = {
-  [SortOrder.Date_Added_Asc]: { field: 'created_at', direction: 1 },
-  [SortOrder.Date_Added_Dsc]: { field: 'created_at', direction: -1 },
-  [SortOrder.Date_Modified_Asc]: { field: 'updated_at', direction: 1 },
-  [SortOrder.Date_Modified_Dsc]: { field: 'updated_at', direction: -1 },
+  [SortOrder.DateAddedAscending]: { field: 'created_at', direction: 1 },
+  [SortOrder.DateAddedDescending]: { field: 'created_at', direction: -1 },
+  [SortOrder.DateModifiedAscending]: { field: 'updated_at', direction: 1 },
+  [SortOrder.DateModifiedDescending]: { field: 'updated_at', direction: -1 },
 };
 
 /**

@@ -8,7 +8,7 @@ const entries = (): NoteEntry[] =>
     content: `${id}`,
     created_at: '',
     updated_at: '',
-    isPositioned: 0,
+    isPositioned: false,
     selected: false,
   }));
 

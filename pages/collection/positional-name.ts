@@ -1,4 +1,4 @@
-import { NAME_LIMIT, nameError, type NameRuleTexts } from '../layout/collection-name';
+import { NAME_LIMIT, nameError, type NameRuleTexts } from '../shared/widgets/name-rules';
 
 /** The name rules' texts for a positional; the rules themselves are those of a collection. */
 export const positionalNameTexts: NameRuleTexts = {

@@ -10,7 +10,7 @@ const list = (): NoteEntry[] =>
     content: `note ${id}`,
     created_at: '',
     updated_at: '',
-    isPositioned: 0,
+    isPositioned: false,
     selected: false,
   }));
 

@@ -5,6 +5,7 @@ import {
   type Note,
 } from '../shared/data';
 import { CopyAction } from '../shared/state/enums';
+import { logFailure } from '../shared/failures/log-failure';
 
 /** What a copy or cut needs of a note: the stored note's id and content. */
 export type TransferredNote = Pick<Note, 'id' | 'content'>;
@@ -23,7 +24,7 @@ function transferOne(action: CopyAction, note: TransferredNote, targetId: number
 /**
  * Copies or cuts the notes to the target one after another, in the order given, each starting
  * when the previous one has finished: notes copied into a positional land at its end in that
- * order. A failure is not reported and does not keep the others from going.
+ * order. A failure goes to the console and does not keep the others from going.
  */
 export async function transferNotes(
   action: CopyAction,
@@ -31,6 +32,8 @@ export async function transferNotes(
   targetId: number,
 ): Promise<void> {
   for (const note of notes) {
-    await Promise.resolve(transferOne(action, note, targetId)).catch(() => undefined);
+    await Promise.resolve(transferOne(action, note, targetId)).catch(
+      logFailure('copying or moving a note'),
+    );
   }
 }

@@ -17,11 +17,11 @@ const db = notesDb as unknown as SqliteNotesDb;
 const oldToNew: SortOption = {
   id: 1,
   name: 'Old to New',
-  ico: '',
+  icon: '',
   isSortable: true,
-  sort: SortOrder.Date_Added_Asc,
+  sort: SortOrder.DateAddedAscending,
 };
-const newToOld: SortOption = { ...oldToNew, id: 2, sort: SortOrder.Date_Added_Dsc };
+const newToOld: SortOption = { ...oldToNew, id: 2, sort: SortOrder.DateAddedDescending };
 const plan: PositionalOption = {
   id: 1,
   name: 'Plan',

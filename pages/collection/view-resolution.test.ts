@@ -8,7 +8,7 @@ const groups: SortGroup[] = [
   {
     id: 3,
     name: 'Positional:',
-    ico: 'bi bi-list-ol',
+    icon: 'bi bi-list-ol',
     options: [{ id: 7, name: 'Plan', created_at: '', last_open: null, isSortable: false }],
   },
 ];

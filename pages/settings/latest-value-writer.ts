@@ -1,3 +1,5 @@
+import { logFailure } from '../shared/failures/log-failure';
+
 // Stores a value that changes faster than it can be written (a dragged slider): one write at a
 // time, and after it only the newest value that arrived meanwhile.
 
@@ -21,8 +23,8 @@ export class LatestValueWriter<T> {
     while (this.#waiting !== null) {
       const { value } = this.#waiting;
       this.#waiting = null;
-      // A failed write is not reported; the page keeps the value it shows.
-      await this.#write(value).catch(() => undefined);
+      // The page keeps the value it shows; the next value written tries again.
+      await this.#write(value).catch(logFailure('storing a setting'));
     }
     this.#writing = false;
   }

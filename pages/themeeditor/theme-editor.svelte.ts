@@ -1,4 +1,5 @@
 import { get } from 'svelte/store';
+import { logFailureAndUse } from '../shared/failures/log-failure';
 import { copyTheme, getThemeList, setThemeList, themeToEdit, type Theme } from '../shared/state';
 import { levelRecord, THEME_WIDE } from './level-record';
 import { newTheme } from './theme-creation';
@@ -69,7 +70,7 @@ export class ThemeEditor {
 
   /** Reads the theme list and edits the theme the editor was opened for (else the first). */
   async load(): Promise<void> {
-    const list = await getThemeList().catch(() => null);
+    const list = await getThemeList().catch(logFailureAndUse('reading the themes', null));
     if (!list) return;
     this.#themes = list;
     const wanted = this.#themes.findIndex((entry) => entry.id === get(themeToEdit));

@@ -5,7 +5,7 @@ import {
   installFakeSettingsHost,
   type FakeSettingsHost,
 } from '../shared/state/testing/fake-settings-host';
-import { installedCallbacks } from '../shared/testing/fake-host';
+import { pendingCallbacks } from '../shared/testing/fake-host';
 import { THEME_WIDE } from './level-record';
 import { ThemeEditor } from './theme-editor.svelte';
 import { themeNameTexts } from './theme-name';
@@ -39,7 +39,7 @@ async function storedThemes(): Promise<Theme[]> {
 afterEach(() => {
   settings.uninstall();
   themeToEdit.set(null);
-  for (const name of installedCallbacks()) Reflect.deleteProperty(window, name);
+  for (const name of pendingCallbacks()) Reflect.deleteProperty(window, name);
 });
 
 describe('opening the editor', () => {

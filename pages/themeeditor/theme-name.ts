@@ -1,4 +1,4 @@
-import { NAME_LIMIT } from '../layout/collection-name';
+import { NAME_LIMIT } from '../shared/widgets/name-rules';
 
 // Theme names need not be unique: only their length is checked when a theme is created or renamed.
 

@@ -9,7 +9,7 @@ import {
   type PositionalListing,
 } from '../../shared/data';
 import { SortOrder, type Theme } from '../../shared/state';
-import { failureText } from '../failure-text';
+import { failureText } from '../../shared/failures/failure-text';
 import { fileNameOf } from './collection-file';
 import { exportFileTypes, ExportFileType } from './export-file-types';
 import { notesAsText } from './text-export';
@@ -63,7 +63,7 @@ export async function exportAsText(
   const path = await chooseTarget(ExportFileType.Text);
   const notes = positional
     ? await getPositionedNotes(positional.id)
-    : await getCollectionNotes(collection.id, SortOrder.Date_Added_Asc);
+    : await getCollectionNotes(collection.id, SortOrder.DateAddedAscending);
   await writeTextFile(path, notesAsText(notes.map((note) => note.content)));
   return path;
 }

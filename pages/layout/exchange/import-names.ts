@@ -1,4 +1,4 @@
-import { nameError, NAME_LIMIT } from '../collection-name';
+import { nameError, NAME_LIMIT } from '../../shared/widgets/name-rules';
 
 // The names an import asks for: the new collection's and, when taken over, the theme's. Both must
 // be free; a taken name is reported before an empty or long one.

@@ -41,12 +41,20 @@ const note = (id: number) => db.rows('SELECT * FROM notes WHERE id = $1', [id])[
 const now = () =>
   db.rows<{ now: string }>("SELECT datetime(CURRENT_TIMESTAMP, 'localtime') now")[0]!.now;
 
+/** Checks that `stamp` is a local time taken while `write` ran (a second may tick over). */
+async function expectStampedDuring(write: () => Promise<unknown>, stamp: () => string) {
+  const before = now();
+  await write();
+  const taken = stamp();
+  expect(taken >= before && taken <= now(), `${taken} not within ${before}…${now()}`).toBe(true);
+}
+
 describe('getCollectionNotes', () => {
   it.each([
-    [SortOrder.Date_Added_Asc, ['a', 'b', 'c']],
-    [SortOrder.Date_Added_Dsc, ['c', 'b', 'a']],
-    [SortOrder.Date_Modified_Asc, ['c', 'b', 'a']],
-    [SortOrder.Date_Modified_Dsc, ['a', 'b', 'c']],
+    [SortOrder.DateAddedAscending, ['a', 'b', 'c']],
+    [SortOrder.DateAddedDescending, ['c', 'b', 'a']],
+    [SortOrder.DateModifiedAscending, ['c', 'b', 'a']],
+    [SortOrder.DateModifiedDescending, ['a', 'b', 'c']],
   ])('sort %s gives the collection’s notes in the order %j', async (sort, expected) => {
     const rows = await getCollectionNotes(2, sort);
     expect(contents(rows)).toEqual(expected);
@@ -73,21 +81,24 @@ describe('note changes', () => {
   ])(
     '%s stores the markup as text in that collection, fresh dates, no placement',
     async (_, call) => {
-      const result = await call();
+      let result: unknown;
+      await expectStampedDuring(
+        async () => (result = await call()),
+        () => String(note(5)?.updated_at),
+      );
       expect(result).toEqual({ rowsAffected: 1, lastInsertId: 5 });
-      expect(note(5)).toMatchObject({ content: markup, collection_id: 3, updated_at: now() });
+      expect(note(5)).toMatchObject({ content: markup, collection_id: 3 });
       expect(db.rows('SELECT * FROM positioned_notes WHERE note_id = 5')).toEqual([]);
       expect(db.rows('SELECT COUNT(*) n FROM notes')).toEqual([{ n: 5 }]);
     },
   );
 
   it('updateNoteContent writes that note’s content and its modification time only', async () => {
-    await updateNoteContent(2, markup);
-    expect(note(2)).toMatchObject({
-      content: markup,
-      created_at: '2024-05-02 10:00:00',
-      updated_at: now(),
-    });
+    await expectStampedDuring(
+      () => updateNoteContent(2, markup),
+      () => String(note(2)?.updated_at),
+    );
+    expect(note(2)).toMatchObject({ content: markup, created_at: '2024-05-02 10:00:00' });
     expect(note(3)).toMatchObject({ content: 'c', updated_at: '2024-05-04 10:00:00' });
   });
 

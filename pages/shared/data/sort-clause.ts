@@ -3,10 +3,10 @@ import { SortOrder } from '../state/enums';
 // The ORDER BY text of each sort order. It is the only SQL the layer splices into a statement,
 // and it comes from this table alone, never from a caller's text.
 const sortClause: Readonly<Record<SortOrder, string>> = {
-  [SortOrder.Date_Added_Asc]: 'created_at',
-  [SortOrder.Date_Added_Dsc]: 'created_at DESC',
-  [SortOrder.Date_Modified_Asc]: 'updated_at',
-  [SortOrder.Date_Modified_Dsc]: 'updated_at DESC',
+  [SortOrder.DateAddedAscending]: 'created_at',
+  [SortOrder.DateAddedDescending]: 'created_at DESC',
+  [SortOrder.DateModifiedAscending]: 'updated_at',
+  [SortOrder.DateModifiedDescending]: 'updated_at DESC',
 };
 
 /** The ORDER BY clause of `sort`; anything that is not one of the four orders is refused. */

@@ -5,7 +5,7 @@ import type { NoteEntry } from './note-entry';
 
 const bulleted = copyTheme(builtInThemes[0] as Theme);
 
-const at = (indents: number, isPositioned: number | boolean = 1): NoteEntry => ({
+const at = (indents: number, isPositioned = true): NoteEntry => ({
   id: 1,
   content: 'x',
   created_at: '',
@@ -41,6 +41,6 @@ describe('indentMargin', () => {
   });
 
   it('gives nothing for a note of a date view', () => {
-    expect(indentMargin(at(3, 0), bulleted)).toBeUndefined();
+    expect(indentMargin(at(3, false), bulleted)).toBeUndefined();
   });
 });

@@ -88,7 +88,7 @@ const positioned = (indents: number): NoteEntry => ({
   content: 'x',
   created_at: '',
   updated_at: '',
-  isPositioned: 1,
+  isPositioned: true,
   indents,
 });
 
@@ -117,7 +117,7 @@ describe('labelCounters', () => {
   });
 
   it('leaves entries that are not positioned alone and does not count them', () => {
-    const unplaced: NoteEntry = { ...positioned(0), isPositioned: 0, label: 9 };
+    const unplaced: NoteEntry = { ...positioned(0), isPositioned: false, label: 9 };
     const entries = [positioned(0), unplaced, positioned(0)];
     labelCounters(entries);
     expect(entries.map((entry) => entry.label)).toEqual([1, 9, 2]);

@@ -1,5 +1,8 @@
 import type { NoteEntry } from './note-entry';
 
+/** What an entry is made from: an entry, or a row as read, whose `isPositioned` is 0 or 1. */
+type EntryFields = Omit<NoteEntry, 'isPositioned'> & { isPositioned: boolean | 0 | 1 };
+
 /**
  * An entry as a page's note list holds it. The list is replaced rather than changed in place,
  * and only the fields a note's look follows are reactive: whether it is selected, its depth and
@@ -12,7 +15,7 @@ export class ListEntry implements NoteEntry {
   created_at: string;
   updated_at: string;
   collection_id?: number;
-  isPositioned: number | boolean;
+  isPositioned: boolean;
   positional_id?: number;
   note_id?: number;
   position?: number;
@@ -21,13 +24,13 @@ export class ListEntry implements NoteEntry {
   indents: number | undefined;
   label: number | undefined;
 
-  constructor(fields: NoteEntry) {
+  constructor(fields: EntryFields) {
     this.id = fields.id;
     this.content = fields.content;
     this.created_at = fields.created_at;
     this.updated_at = fields.updated_at;
     this.collection_id = fields.collection_id;
-    this.isPositioned = fields.isPositioned;
+    this.isPositioned = fields.isPositioned === true || fields.isPositioned === 1;
     this.positional_id = fields.positional_id;
     this.note_id = fields.note_id;
     this.position = fields.position;

@@ -38,7 +38,7 @@ const storedNote = (content: string): NoteEntry => ({
   content,
   created_at: '2020-01-01 00:00:00',
   updated_at: '2020-01-01 00:00:00',
-  isPositioned: 0,
+  isPositioned: false,
 });
 
 /** Types `content` into the note: the note's content follows, and the edit hears of it. */

@@ -1,4 +1,5 @@
 import { holdPendingEdit } from '../lifecycle/pending-edits';
+import { logFailure } from '../failures/log-failure';
 import { isBlankMarkup } from './blank-markup';
 import { UNSAVED_ID, type NoteEntry } from './note-entry';
 import type { NoteHost } from './note-host';
@@ -13,8 +14,6 @@ export interface EditedNote {
   index(): number;
   readonly host: NoteHost;
 }
-
-const ignore = () => undefined;
 
 /**
  * The editing of one note. What is typed is stored as soon as typing pauses, so that a crash
@@ -48,7 +47,10 @@ export class NoteEdit {
   typed(): void {
     this.begin();
     clearTimeout(this.#pause);
-    this.#pause = setTimeout(() => void this.#storeTyped().catch(ignore), TYPING_PAUSE_MS);
+    this.#pause = setTimeout(
+      () => void this.#storeTyped().catch(logFailure('storing a typed note')),
+      TYPING_PAUSE_MS,
+    );
   }
 
   /** Stores the note, or drops it from the list (and the database) when it shows nothing. */

@@ -14,7 +14,7 @@ const stored = (id: number): NoteEntry => ({
   content: 'x',
   created_at: '2024-01-01 10:00:00',
   updated_at: '2024-01-01 10:00:00',
-  isPositioned: 0,
+  isPositioned: false,
 });
 
 const place = { isPositioned: true, position: 0, indents: 0 };
@@ -96,6 +96,13 @@ describe('showsRow', () => {
     expect(showsRow(entry, { ...row, ...change } as DateViewNote | PositionedNoteRow)).toBe(
       expected,
     );
+  });
+
+  it("makes the row's 0 or 1 the entry's false or true", () => {
+    expect([entryFromRow(dated).isPositioned, entryFromRow(placed).isPositioned]).toEqual([
+      false,
+      true,
+    ]);
   });
 
   it('an outline entry does not stand for the date row of its note, nor the reverse', () => {

@@ -16,8 +16,8 @@ export interface NoteEntry {
   created_at: string;
   updated_at: string;
   collection_id?: number;
-  /** 0 or 1 as read from the database; true for an unsaved entry of a positional. */
-  isPositioned: number | boolean;
+  /** Whether the entry is a note of the shown positional (its row's 0 or 1 made a boolean). */
+  isPositioned: boolean;
   positional_id?: number;
   note_id?: number;
   /** Place in the shown positional. */
@@ -33,7 +33,7 @@ export interface NoteEntry {
 }
 
 export function isPositionedEntry(entry: NoteEntry): boolean {
-  return Boolean(entry.isPositioned);
+  return entry.isPositioned;
 }
 
 /** A row read from the database, as the page holds it. */
@@ -46,7 +46,7 @@ export function showsRow(entry: NoteEntry, row: DateViewNote | PositionedNoteRow
   const placed = row.isPositioned === 1;
   return (
     entry.id === row.id &&
-    entry.isPositioned === row.isPositioned &&
+    entry.isPositioned === placed &&
     entry.content === row.content &&
     entry.created_at === row.created_at &&
     entry.updated_at === row.updated_at &&

@@ -29,7 +29,7 @@ const target = { collectionId: 4, positionalId: 9 };
 const OLD = '2020-01-01 00:00:00';
 
 function storedEntry(content: string): NoteEntry {
-  return { id: 12, content, created_at: OLD, updated_at: OLD, isPositioned: 0 };
+  return { id: 12, content, created_at: OLD, updated_at: OLD, isPositioned: false };
 }
 
 function unsavedEntry(content: string, isPositioned = false): NoteEntry {

@@ -40,6 +40,7 @@ export class NoteSaver {
 
   store(entry: NoteEntry, target: SaveTarget): Promise<void> {
     const run = this.#queue.then(() => this.#storeNow(entry, target));
+    // The queue only keeps the saves in order; the caller gets this one's failure from `run`.
     this.#queue = run.catch(() => undefined);
     return run;
   }

@@ -6,7 +6,7 @@ import { labelStyle, noteStyle } from './note-style';
 
 const [bulleted, ordered, bubbly] = builtInThemes.map(copyTheme) as [Theme, Theme, Theme];
 
-const at = (indents: number, isPositioned: number | boolean = 1): NoteEntry => ({
+const at = (indents: number, isPositioned = true): NoteEntry => ({
   id: 1,
   content: 'x',
   created_at: '',
@@ -95,7 +95,7 @@ describe('noteStyle', () => {
 
   it.each([
     ['a note deeper than the limit', at(5), ordered],
-    ['a note of a date view', at(2, 0), bubbly],
+    ['a note of a date view', at(2, false), bubbly],
   ])('gives %s the plain note look', (_name, note, theme) => {
     expect(styled(noteStyle(note, theme))).toEqual(plain);
   });
@@ -131,7 +131,7 @@ describe('labelStyle', () => {
   it.each([
     ['no label on the level or the default', at(1), bubbly],
     ['deeper than the limit', at(3), custom],
-    ['a note that is not positioned', at(0, 0), bulleted],
+    ['a note that is not positioned', at(0, false), bulleted],
   ])('gives no style for %s', (_name, note, theme) => {
     expect(labelStyle(note, theme)).toBeUndefined();
   });
@@ -141,7 +141,7 @@ describe('noteStyle and labelStyle', () => {
   it('gives no style where the plain look applies', () => {
     expect([
       noteStyle(at(5), ordered),
-      noteStyle(at(1, 0), bubbly),
+      noteStyle(at(1, false), bubbly),
       labelStyle(at(1), bubbly),
     ]).toEqual([undefined, undefined, undefined]);
   });

@@ -11,7 +11,7 @@ const entry = (indents: number, label: number | null = 1): NoteEntry => ({
   content: 'x',
   created_at: '',
   updated_at: '',
-  isPositioned: 1,
+  isPositioned: true,
   indents,
   ...(label === null ? {} : { label }),
 });
@@ -58,7 +58,7 @@ describe('shownLabel', () => {
 
   it.each([
     ['a date view', entry(1), bulleted, false],
-    ['a note that is not positioned', { ...entry(1), isPositioned: 0 }, bulleted, true],
+    ['a note that is not positioned', { ...entry(1), isPositioned: false }, bulleted, true],
     ['no theme', entry(1), null, true],
   ])('shows nothing in %s', (_name, note, theme, positionalView) => {
     expect(shownLabel(note, theme, positionalView)).toEqual({ kind: 'none' });

@@ -1,3 +1,5 @@
+import { POSITIONAL_GROUP_ID } from './menus';
+
 /** The collection page's remembered choices for one collection. */
 export interface CollectionView {
   /** The collection's id; it also forms the settings key. */
@@ -8,7 +10,10 @@ export interface CollectionView {
   editModeId: number;
   /** Id of a `sortMenu` group. */
   viewCategoryId: number;
-  /** Option id within that group: a date order 1 to 4, or a positional's id in group 3. */
+  /**
+   * Option id within that group: a date order 1 to 4, or a positional's id in group 3 (read it as
+   * such through `shownPositionalId`). The stored name stays: it is a key of stored settings.
+   */
   viewModeId: number;
   /** Id of the theme used for positionals. */
   themeId: number;
@@ -24,4 +29,9 @@ export function defaultCollectionView(collection: { id: number; name: string }):
     viewModeId: 1,
     themeId: 1,
   };
+}
+
+/** The id of the positional the view shows, or null when it shows a date order. */
+export function shownPositionalId(view: CollectionView | null | undefined): number | null {
+  return view?.viewCategoryId === POSITIONAL_GROUP_ID ? view.viewModeId : null;
 }

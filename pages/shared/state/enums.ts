@@ -17,10 +17,10 @@ export enum LabelStyle {
 
 /** Order of a collection's notes: by creation or by last change, oldest or newest first. */
 export enum SortOrder {
-  Date_Added_Asc = 0,
-  Date_Added_Dsc = 1,
-  Date_Modified_Asc = 2,
-  Date_Modified_Dsc = 3,
+  DateAddedAscending = 0,
+  DateAddedDescending = 1,
+  DateModifiedAscending = 2,
+  DateModifiedDescending = 3,
 }
 
 /** Why a note asks the collection page to move the editing focus. */

@@ -30,10 +30,10 @@ describe('enumerations keep their stored numbers', () => {
       'SortOrder',
       SortOrder,
       [
-        ['Date_Added_Asc', 0],
-        ['Date_Added_Dsc', 1],
-        ['Date_Modified_Asc', 2],
-        ['Date_Modified_Dsc', 3],
+        ['DateAddedAscending', 0],
+        ['DateAddedDescending', 1],
+        ['DateModifiedAscending', 2],
+        ['DateModifiedDescending', 3],
       ],
     ],
     [
@@ -87,20 +87,20 @@ describe('fixed menus', () => {
 
   it('editModes lists Append, Free-Edit and Read-Only', () => {
     expect(editModes).toEqual([
-      { id: 1, name: 'Append', class: 'append', ico: 'bi bi-plus' },
-      { id: 2, name: 'Free-Edit', class: 'editing', ico: 'bi bi-pen sIco' },
-      { id: 3, name: 'Read-Only', class: 'readOnly', ico: 'bi bi-lock sIco' },
+      { id: 1, name: 'Append', class: 'append', icon: 'bi bi-plus' },
+      { id: 2, name: 'Free-Edit', class: 'editing', icon: 'bi bi-pen smallIcon' },
+      { id: 3, name: 'Read-Only', class: 'readOnly', icon: 'bi bi-lock smallIcon' },
     ]);
   });
 
   it('sortMenu holds the two date groups and an empty positional group', () => {
-    const oldToNew = { name: 'Old to New', ico: 'bi bi-sort-numeric-down', isSortable: true };
-    const newToOld = { name: 'New to Old', ico: 'bi bi-sort-numeric-up-alt', isSortable: true };
+    const oldToNew = { name: 'Old to New', icon: 'bi bi-sort-numeric-down', isSortable: true };
+    const newToOld = { name: 'New to Old', icon: 'bi bi-sort-numeric-up-alt', isSortable: true };
     expect(sortMenu).toEqual([
       {
         id: 1,
         name: 'Date Added:',
-        ico: 'bi bi-calendar3',
+        icon: 'bi bi-calendar3',
         options: [
           { id: 1, ...oldToNew, sort: 0 },
           { id: 2, ...newToOld, sort: 1 },
@@ -109,13 +109,13 @@ describe('fixed menus', () => {
       {
         id: 2,
         name: 'Date Modified:',
-        ico: 'bi bi-calendar3',
+        icon: 'bi bi-calendar3',
         options: [
           { id: 3, ...oldToNew, sort: 2 },
           { id: 4, ...newToOld, sort: 3 },
         ],
       },
-      { id: 3, name: 'Positional:', ico: 'bi bi-list-ol', options: [] },
+      { id: 3, name: 'Positional:', icon: 'bi bi-list-ol', options: [] },
     ]);
   });
 });

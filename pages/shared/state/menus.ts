@@ -23,20 +23,20 @@ export interface EditMode {
   /** CSS class colouring the mode's name. */
   class: string;
   /** Class list of the mode's icon. */
-  ico: string;
+  icon: string;
 }
 
 export const editModes: readonly EditMode[] = [
-  { id: 1, name: 'Append', class: 'append', ico: 'bi bi-plus' },
-  { id: 2, name: 'Free-Edit', class: 'editing', ico: 'bi bi-pen sIco' },
-  { id: 3, name: 'Read-Only', class: 'readOnly', ico: 'bi bi-lock sIco' },
+  { id: 1, name: 'Append', class: 'append', icon: 'bi bi-plus' },
+  { id: 2, name: 'Free-Edit', class: 'editing', icon: 'bi bi-pen smallIcon' },
+  { id: 3, name: 'Read-Only', class: 'readOnly', icon: 'bi bi-lock smallIcon' },
 ];
 
 /** A date order of the view menu. */
 export interface SortOption {
   id: number;
   name: string;
-  ico: string;
+  icon: string;
   isSortable: true;
   sort: SortOrder;
 }
@@ -53,7 +53,7 @@ export interface PositionalOption {
 export interface SortGroup {
   id: number;
   name: string;
-  ico: string;
+  icon: string;
   options: (SortOption | PositionalOption)[];
 }
 
@@ -67,46 +67,46 @@ export const sortMenu: SortGroup[] = [
   {
     id: 1,
     name: 'Date Added:',
-    ico: 'bi bi-calendar3',
+    icon: 'bi bi-calendar3',
     options: [
       {
         id: 1,
         name: 'Old to New',
-        ico: 'bi bi-sort-numeric-down',
+        icon: 'bi bi-sort-numeric-down',
         isSortable: true,
-        sort: SortOrder.Date_Added_Asc,
+        sort: SortOrder.DateAddedAscending,
       },
       {
         id: 2,
         name: 'New to Old',
-        ico: 'bi bi-sort-numeric-up-alt',
+        icon: 'bi bi-sort-numeric-up-alt',
         isSortable: true,
-        sort: SortOrder.Date_Added_Dsc,
+        sort: SortOrder.DateAddedDescending,
       },
     ],
   },
   {
     id: 2,
     name: 'Date Modified:',
-    ico: 'bi bi-calendar3',
+    icon: 'bi bi-calendar3',
     options: [
       {
         id: 3,
         name: 'Old to New',
-        ico: 'bi bi-sort-numeric-down',
+        icon: 'bi bi-sort-numeric-down',
         isSortable: true,
-        sort: SortOrder.Date_Modified_Asc,
+        sort: SortOrder.DateModifiedAscending,
       },
       {
         id: 4,
         name: 'New to Old',
-        ico: 'bi bi-sort-numeric-up-alt',
+        icon: 'bi bi-sort-numeric-up-alt',
         isSortable: true,
-        sort: SortOrder.Date_Modified_Dsc,
+        sort: SortOrder.DateModifiedDescending,
       },
     ],
   },
-  { id: POSITIONAL_GROUP_ID, name: 'Positional:', ico: 'bi bi-list-ol', options: [] },
+  { id: POSITIONAL_GROUP_ID, name: 'Positional:', icon: 'bi bi-list-ol', options: [] },
 ];
 
 /** Makes the given positional rows, and only those, the options of the "Positional:" group. */

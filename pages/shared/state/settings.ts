@@ -1,6 +1,7 @@
 import { settingsStore, type SettingValue } from '../storage/settings-store';
 import type { CollectionView } from './collection-view';
 import { builtInThemes, copyThemes, type Theme } from './themes';
+import { logFailure } from '../failures/log-failure';
 
 // The only code that names the settings keys. A read of a missing key gives null; a write is a
 // set followed by a save, which persists the whole store.
@@ -17,11 +18,11 @@ async function store(key: string, value: SettingValue): Promise<void> {
 }
 
 /**
- * A write whose callers do not wait for it: a failure reports nothing, and the page goes on with
- * the value it holds. The promise settles once the write is over, for callers that want order.
+ * A write whose callers do not wait for it: a failure goes to the console, and the page goes on
+ * with the value it holds. The promise settles once the write is over, for callers that want order.
  */
 function storeInBackground(key: string, value: SettingValue): Promise<void> {
-  return store(key, value).catch(() => undefined);
+  return store(key, value).catch(logFailure(`storing the setting ${key}`));
 }
 
 function collectionViewKey(collectionId: number): string {

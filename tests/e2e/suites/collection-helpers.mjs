@@ -5,6 +5,7 @@ import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import assert from "node:assert/strict";
 import { VellixApp } from "../harness/vellix-app.mjs";
+import { colourDistance, cssRgb, readPixels } from "../harness/screen-pixels.mjs";
 
 /** Starts the program (on `settings` when given) and waits until the test hooks are there. */
 export async function launch(apps, settings) {
@@ -168,6 +169,34 @@ export async function screenshot(app, path) {
   await app.browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
   await sleep(150);
   await app.screenshot(path);
+}
+
+/**
+ * Takes a screenshot into `path` and checks that each sample's pixel shows the colour the page
+ * computes for it: a sample names an element (`selector`, its first match), the CSS colour
+ * property to compare (`property`) and a point inside it (`x`, `y`: from its left or top edge,
+ * or from its right or bottom edge when negative).
+ */
+export async function assertPaintedColours(app, path, samples, where) {
+  await screenshot(app, path);
+  const measured = await app.browser.execute(
+    (samples) =>
+      samples.map(({ selector, property }) => {
+        const element = document.querySelector(selector);
+        return element ? { box: element.getBoundingClientRect().toJSON(), colour: getComputedStyle(element)[property] } : null;
+      }),
+    samples,
+  );
+  const pixels = readPixels(path);
+  samples.forEach((sample, index) => {
+    const { box, colour } = measured[index] ?? {};
+    assert.ok(box, `${where}: nothing matches ${sample.selector}`);
+    const x = sample.x >= 0 ? box.left + sample.x : box.right + sample.x;
+    const y = sample.y >= 0 ? box.top + sample.y : box.bottom + sample.y;
+    const shown = pixels.at(x, y);
+    const expected = cssRgb(colour);
+    assert.ok(colourDistance(shown, expected) <= 24, `${where}: ${sample.selector} ${sample.property} at (${x}, ${y}) is ${shown}, not ${expected}`);
+  });
 }
 
 /**

@@ -4,6 +4,7 @@
 import { test, afterEach } from "node:test";
 import assert from "node:assert/strict";
 import {
+  assertPaintedColours,
   chooseFromMenu,
   ctrlClick,
   dragNote,
@@ -16,7 +17,6 @@ import {
   openCollection,
   placements,
   runSql,
-  screenshot,
   selectorTexts,
   typeText,
   view,
@@ -261,7 +261,7 @@ test("appending in an outline places the note at its end, at the top level", asy
   assert.deepEqual(placements(app, 5), ["A@0/0", "B@1/1", "C@2/0"]);
 });
 
-test("screenshots of an outline under each built-in theme", async () => {
+test("an outline under each built-in theme is drawn in its colours, in both colour sets", async () => {
   const outline = [
     ["Plan the <b>trip</b>", 0],
     ["Book the ferry", 1],
@@ -281,7 +281,16 @@ test("screenshots of an outline under each built-in theme", async () => {
       // One note selected, so the highlight and the Selection button are seen too.
       await ctrlClick(app, await note(app, 1));
       await waitFor(app, async () => app.browser.$(".selectionButton").isExisting(), "the Selection button");
-      await screenshot(app, `/tmp/outline-${name}${dark ? "" : "-light"}.png`);
+      // The plain note, the selected one and the Selection button, each in the theme's colours.
+      await assertPaintedColours(
+        app,
+        `/tmp/vellix-shots/outline-${name}-${dark ? "dark" : "light"}.png`,
+        [
+          { selector: ".noteHolder .noteContent", property: "backgroundColor", x: -20, y: -4 },
+          { selector: ".selectionButton", property: "backgroundColor", x: 6, y: 6 },
+        ],
+        `${name} ${dark ? "dark" : "light"}`,
+      );
       await app.close({ remove: true });
       apps.splice(apps.indexOf(app), 1);
     }

@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import { setTimeout as sleep } from "node:timers/promises";
 import { colourDistance, readPixels } from "../harness/screen-pixels.mjs";
 import {
+  assertPaintedColours,
   chooseFromMenu,
   ctrlClick,
   focused,
@@ -370,18 +371,38 @@ test("the three texts shown when there is nowhere to copy or cut to", async () =
   assert.deepEqual(placements(app, 5), ["N1@0/0"]);
 });
 
-test("screenshots of the selection menu and the copy dialog", async () => {
+test("the selection menu and the copy dialog are drawn in each colour set's colours", async () => {
+  const fills = {};
   for (const dark of [true, false]) {
     const app = await notesApp(4, { dark, sql: "INSERT INTO collections (id, name) VALUES (2, 'Other');" });
     for (const index of [1, 2]) await ctrlClick(app, await note(app, index));
     const shade = dark ? "dark" : "light";
     await app.browser.$(".selectionButton").click();
-    await screenshot(app, `/tmp/vellix-shots/selection-menu-${shade}.png`);
+    await assertPaintedColours(
+      app,
+      `/tmp/vellix-shots/selection-menu-${shade}.png`,
+      [
+        { selector: ".selectionButton", property: "backgroundColor", x: 6, y: 6 },
+        { selector: '[role="menu"][aria-label="Selection"]', property: "backgroundColor", x: -6, y: -6 },
+      ],
+      `${shade} Selection menu`,
+    );
     await app.browser.keys(["Escape"]);
     const dialog = await openSelectionDialog(app, "Copy to Collection");
     await dialog.$('button[aria-label="Target"]').waitForExist();
-    await screenshot(app, `/tmp/vellix-shots/selection-dialog-${shade}.png`);
+    await dialog.$('button[aria-label="Target"]').click();
+    await assertPaintedColours(
+      app,
+      `/tmp/vellix-shots/selection-dialog-${shade}.png`,
+      [
+        { selector: '[role="dialog"]', property: "backgroundColor", x: 6, y: -6 },
+        { selector: '[role="dialog"] [role="menu"][aria-label="Target"]', property: "backgroundColor", x: -6, y: -6 },
+      ],
+      `${shade} copy dialog`,
+    );
+    fills[shade] = await app.browser.execute(() => getComputedStyle(document.querySelector('[role="dialog"]')).backgroundColor);
     await app.close({ remove: true });
     apps.splice(apps.indexOf(app), 1);
   }
+  assert.notEqual(fills.dark, fills.light, "both colour sets draw the dialog alike");
 });

@@ -118,7 +118,7 @@ describe("the colour mode", () => {
   test("the menu offers both modes and closes on a click outside without pressing anything", async () => {
     await click(app, '[data-page="settings"] .selector');
     assert.deepEqual(
-      await app.browser.execute((m) => [...document.querySelectorAll(`${m} button`)].map((b) => b.textContent), MENU),
+      await app.browser.execute((m) => [...document.querySelectorAll(`${m} button`)].map((b) => b.textContent.trim()), MENU),
       ["Dark Mode", "Light Mode"],
     );
     assert.equal(

@@ -69,6 +69,10 @@ test("a fresh settings file opens on Bulleted's theme-wide level and stores the 
   assert.equal(await chosen(app, "Theme"), "Bulleted");
   assert.equal(await chosen(app, "Indent Level"), "*");
   assert.equal(await textOf(app, ".levelEditor h3"), "Theme-Wide:");
+  assert.match(
+    await app.browser.execute(() => document.querySelector("i.info")?.getAttribute("title") ?? ""),
+    /at all indent levels, unless specifically overridden by a setting at the indent level\.$/,
+  );
   assert.ok(await exists(app, 'button[title="Restore Theme Defaults"]'), "a system theme offers the reset");
   builtIns = await storedThemesWhen(app, (list) => list.length === 3, "the built-in themes were not stored");
   assert.deepEqual(builtIns.map((t) => [t.id, t.name, t.system]), [

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { collectionNameError, nameError } from './collection-name';
+import { collectionNameError, nameError } from './name-rules';
 
 const TAKEN = 'A collection with this name already exists.';
 const EMPTY = 'Collection requires a name.';
