@@ -25,7 +25,7 @@ sanitized() {
 }
 step "C++ unit tests under sanitizers" sanitized
 step "pages: type check" bash -c "cd pages && npm run --silent check"
-step "pages: formatting (Prettier)" bash -c "cd pages && npm run --silent format:check"
+step "formatting (Prettier): pages, end-to-end tests, benchmarks" bash -c "cd pages && npm run --silent format:check"
 step "pages: unit tests" bash -c "cd pages && npm test --silent"
 step "end-to-end tests" bash -c "cd tests/e2e && VELLIX_BINARY=$PWD/build/vellix npm test --silent"
 

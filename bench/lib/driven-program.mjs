@@ -1,22 +1,22 @@
 // A program started by WebKitWebDriver (Vellix or the bare baseline web view), with the clock
 // started just before the session is asked for, and what the benchmarks read from outside: the
 // process tree and its peak memory.
-import { spawn } from "node:child_process";
-import { createRequire } from "node:module";
-import { readFileSync, readdirSync, readlinkSync } from "node:fs";
-import { connect } from "node:net";
-import { setTimeout as sleep } from "node:timers/promises";
-import { ensureDisplay } from "../../tests/e2e/harness/display.mjs";
-import { freePort } from "../../tests/e2e/harness/free-port.mjs";
+import { spawn } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { readFileSync, readdirSync, readlinkSync } from 'node:fs';
+import { connect } from 'node:net';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { ensureDisplay } from '../../tests/e2e/harness/display.mjs';
+import { freePort } from '../../tests/e2e/harness/free-port.mjs';
 
-const require = createRequire(new URL("../../tests/e2e/package.json", import.meta.url));
-const { remote } = await import(require.resolve("webdriverio"));
+const require = createRequire(new URL('../../tests/e2e/package.json', import.meta.url));
+const { remote } = await import(require.resolve('webdriverio'));
 
 async function waitForPort(port) {
   for (let i = 0; i < 400; i++) {
     const open = await new Promise((resolve) => {
-      const socket = connect(port, "127.0.0.1", () => (socket.end(), resolve(true)));
-      socket.on("error", () => resolve(false));
+      const socket = connect(port, '127.0.0.1', () => (socket.end(), resolve(true)));
+      socket.on('error', () => resolve(false));
     });
     if (open) return;
     await sleep(25);
@@ -27,11 +27,12 @@ async function waitForPort(port) {
 /** The process ids whose parent is `parent`. */
 function children(parent) {
   const found = [];
-  for (const entry of readdirSync("/proc")) {
+  for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      if (Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]) === parent) found.push(Number(entry));
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      if (Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]) === parent)
+        found.push(Number(entry));
     } catch {
       // ended meanwhile
     }
@@ -61,20 +62,20 @@ function exeOf(pid) {
 export async function startDriven(binary, env) {
   const display = await ensureDisplay();
   const port = await freePort();
-  const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
     env: { ...process.env, DISPLAY: display, ...env },
-    stdio: "ignore",
+    stdio: 'ignore',
   });
   await waitForPort(port);
   const started = Date.now();
   const browser = await remote({
-    hostname: "127.0.0.1",
+    hostname: '127.0.0.1',
     port,
-    path: "/",
-    logLevel: "error",
+    path: '/',
+    logLevel: 'error',
     connectionRetryCount: 20,
     connectionRetryTimeout: 60000,
-    capabilities: { "webkitgtk:browserOptions": { binary, args: [] } },
+    capabilities: { 'webkitgtk:browserOptions': { binary, args: [] } },
   });
   return {
     browser,
@@ -95,7 +96,7 @@ export async function startDriven(binary, env) {
       let kib = 0;
       for (const pid of descendants(driver.pid)) {
         try {
-          const status = readFileSync(`/proc/${pid}/status`, "utf8");
+          const status = readFileSync(`/proc/${pid}/status`, 'utf8');
           kib += Number(/VmHWM:\s+(\d+)/.exec(status)?.[1] ?? 0);
         } catch {
           // ended meanwhile
@@ -107,11 +108,11 @@ export async function startDriven(binary, env) {
      * data folder to itself), then the session and the driver. */
     async close() {
       const programs = children(driver.pid).filter((pid) => exeOf(pid) === binary);
-      for (const pid of programs) process.kill(pid, "SIGTERM");
+      for (const pid of programs) process.kill(pid, 'SIGTERM');
       while (programs.some((pid) => exeOf(pid) === binary)) await sleep(50);
       await browser.deleteSession().catch(() => undefined);
       driver.kill();
-      await new Promise((r) => (driver.exitCode !== null ? r() : driver.once("exit", r)));
+      await new Promise((r) => (driver.exitCode !== null ? r() : driver.once('exit', r)));
       await sleep(200);
     },
   };

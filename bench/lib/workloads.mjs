@@ -7,16 +7,29 @@ export const BENCH_POSITIONAL = 1;
 
 /** The i-th note's markup: a sentence or two with some inline formatting, like real notes. */
 export function noteContent(i) {
-  const words = ["plan", "draft", "call", "review", "idea", "budget", "garden", "book", "trip", "fix"];
+  const words = [
+    'plan',
+    'draft',
+    'call',
+    'review',
+    'idea',
+    'budget',
+    'garden',
+    'book',
+    'trip',
+    'fix',
+  ];
   const pick = (k) => words[(i * 7 + k * 3) % words.length];
-  return `Note ${i}: <b>${pick(1)}</b> the ${pick(2)} before the ${pick(3)}, then ${pick(4)} ` +
-    `and <i>${pick(5)}</i> (${"it's ".repeat(i % 3)}"quoted" & more)`;
+  return (
+    `Note ${i}: <b>${pick(1)}</b> the ${pick(2)} before the ${pick(3)}, then ${pick(4)} ` +
+    `and <i>${pick(5)}</i> (${"it's ".repeat(i % 3)}"quoted" & more)`
+  );
 }
 
 const quote = (text) => `'${text.replaceAll("'", "''")}'`;
 const date = (i) => {
   const d = new Date(Date.UTC(2023, 0, 1) + i * 60000);
-  return d.toISOString().slice(0, 19).replace("T", " ");
+  return d.toISOString().slice(0, 19).replace('T', ' ');
 };
 
 /** One multi-row INSERT seeding collection `collectionId` with the notes (for setting up), and a
@@ -27,7 +40,7 @@ export function seedSql(collectionId) {
     rows.push(`(${quote(noteContent(i))}, ${quote(date(i))}, ${quote(date(i))}, ${collectionId})`);
   }
   return `BEGIN; INSERT INTO collections (id, name) VALUES (${collectionId}, 'Bench');
-INSERT INTO notes (content, created_at, updated_at, collection_id) VALUES ${rows.join(",\n")};
+INSERT INTO notes (content, created_at, updated_at, collection_id) VALUES ${rows.join(',\n')};
 INSERT INTO positionals (id, name, collection_id) VALUES (${BENCH_POSITIONAL}, 'Bench outline', ${collectionId});
 INSERT INTO positioned_notes (positional_id, note_id, position, indents)
   SELECT ${BENCH_POSITIONAL}, id, ROW_NUMBER() OVER (ORDER BY created_at, id) - 1, 0 FROM notes WHERE collection_id = ${collectionId};
@@ -40,12 +53,29 @@ export function importRecord(version) {
   const notes = [];
   const positionedNotes = [];
   for (let i = 0; i < NOTE_COUNT; i++) {
-    notes.push({ id: i + 1, content: noteContent(i), created_at: date(i), updated_at: date(i), collection_id: 9 });
+    notes.push({
+      id: i + 1,
+      content: noteContent(i),
+      created_at: date(i),
+      updated_at: date(i),
+      collection_id: 9,
+    });
     const positional = (i % POSITIONAL_COUNT) + 1;
-    positionedNotes.push({ positional_id: positional, note_id: i + 1, position: Math.floor(i / POSITIONAL_COUNT), indents: i % 4 });
+    positionedNotes.push({
+      positional_id: positional,
+      note_id: i + 1,
+      position: Math.floor(i / POSITIONAL_COUNT),
+      indents: i % 4,
+    });
   }
   const positionals = [1, 2, 3].map((id) => ({ id, name: `Outline ${id}`, created_at: date(0) }));
-  return { version, collection: { id: 9, name: "Imported", created_at: date(0) }, notes, positionals, positionedNotes };
+  return {
+    version,
+    collection: { id: 9, name: 'Imported', created_at: date(0) },
+    notes,
+    positionals,
+    positionedNotes,
+  };
 }
 
 /** The same rows the import writes, as statements the sqlite3 client runs one per transaction.
@@ -65,5 +95,5 @@ export function importSql() {
         `VALUES (${positional}, ${i + 1}, ${Math.floor(i / POSITIONAL_COUNT)}, ${i % 4});`,
     );
   }
-  return lines.join("\n") + "\n";
+  return lines.join('\n') + '\n';
 }

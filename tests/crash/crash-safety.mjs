@@ -19,37 +19,43 @@
 //
 // kinds is a comma-separated list ("import,renumber"); each kind runs its rounds on folders of
 // its own.
-import { readFileSync, rmSync, existsSync } from "node:fs";
-import { setTimeout as sleep } from "node:timers/promises";
-import { VellixApp } from "../e2e/harness/vellix-app.mjs";
-import { importRecord } from "../../bench/lib/workloads.mjs";
-import { openCollection, typeAtEnd, typeText, view } from "../e2e/suites/collection-helpers.mjs";
+import { readFileSync, rmSync, existsSync } from 'node:fs';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { VellixApp } from '../e2e/harness/vellix-app.mjs';
+import { importRecord } from '../../bench/lib/workloads.mjs';
+import { openCollection, typeAtEnd, typeText, view } from '../e2e/suites/collection-helpers.mjs';
 
 const rounds = Number(process.argv[2] ?? 100);
-const kinds = (process.argv[3] ?? "burst").split(",");
+const kinds = (process.argv[3] ?? 'burst').split(',');
 
 /** Starts the burst in the page; it keeps going until the program dies. */
 function startBurst(app, round) {
   return app.browser.execute((round) => {
     const { invoke } = window.__VELLIX__;
-    const db = "sqlite:notes.db";
+    const db = 'sqlite:notes.db';
     const answered = (window.__crashAnswered = []);
     const saved = (window.__crashSaved = []);
     let i = 0;
-    const filler = "x".repeat(2000);  // makes each settings save a few kilobytes
+    const filler = 'x'.repeat(2000); // makes each settings save a few kilobytes
     const tick = () => {
       for (let k = 0; k < 20; k++, i++) {
         const content = `crash r${round} n${i}`;
-        invoke("plugin:sql|execute", {
+        invoke('plugin:sql|execute', {
           db,
-          query: "INSERT INTO notes (content, collection_id) VALUES ($1, 1)",
+          query: 'INSERT INTO notes (content, collection_id) VALUES ($1, 1)',
           values: [content],
-        }).then(() => answered.push(content), () => undefined);
+        }).then(
+          () => answered.push(content),
+          () => undefined,
+        );
         if (k % 5 === 0) {
           const value = { round, i, filler };
-          invoke("plugin:store|set", { path: ".settings.dat", key: "crash", value })
-            .then(() => invoke("plugin:store|save", { path: ".settings.dat" }))
-            .then(() => saved.push(i), () => undefined);
+          invoke('plugin:store|set', { path: '.settings.dat', key: 'crash', value })
+            .then(() => invoke('plugin:store|save', { path: '.settings.dat' }))
+            .then(
+              () => saved.push(i),
+              () => undefined,
+            );
         }
       }
       setTimeout(tick, 0);
@@ -61,8 +67,9 @@ function startBurst(app, round) {
 /** Checks that hold after every kill, whatever the round did. */
 function commonProblems(app) {
   const problems = [];
-  const integrity = app.sql("PRAGMA integrity_check");
-  if (integrity[0]?.integrity_check !== "ok") problems.push(`integrity_check: ${JSON.stringify(integrity)}`);
+  const integrity = app.sql('PRAGMA integrity_check');
+  if (integrity[0]?.integrity_check !== 'ok')
+    problems.push(`integrity_check: ${JSON.stringify(integrity)}`);
   const shared = app.sql(
     `SELECT positional_id, position, COUNT(*) AS n FROM positioned_notes
      GROUP BY positional_id, position HAVING n > 1 LIMIT 3`,
@@ -77,20 +84,20 @@ async function started(home) {
   await app.start();
   await app.browser.waitUntil(() => app.browser.execute(() => !!window.__vellixTestHooks), {
     timeout: 20000,
-    timeoutMsg: "the page did not expose its test hooks",
+    timeoutMsg: 'the page did not expose its test hooks',
   });
   return app;
 }
 
 async function killed(app) {
-  process.kill(app.programPid(), "SIGKILL");
+  process.kill(app.programPid(), 'SIGKILL');
   await app.close();
 }
 
 function report(kind, round, line, problems) {
   const text = `${kind} round ${round}: ${line}`;
   if (problems.length) {
-    console.log(`${text} — FAILED\n  ${problems.join("\n  ")}`);
+    console.log(`${text} — FAILED\n  ${problems.join('\n  ')}`);
     return 1;
   }
   console.log(`${text} — ok`);
@@ -99,53 +106,64 @@ function report(kind, round, line, problems) {
 
 async function runBurst(home) {
   let failures = 0;
-  let previousCrash = null;  // the "crash" value the file held after the previous round
+  let previousCrash = null; // the "crash" value the file held after the previous round
   for (let round = 1; round <= rounds; round++) {
     const app = new VellixApp(home);
     await app.start();
     if (round === 1) {
-      await app.invoke("plugin:store|set", { path: ".settings.dat", key: "kept", value: { since: "round 1" } });
-      await app.invoke("plugin:store|save", { path: ".settings.dat" });
+      await app.invoke('plugin:store|set', {
+        path: '.settings.dat',
+        key: 'kept',
+        value: { since: 'round 1' },
+      });
+      await app.invoke('plugin:store|save', { path: '.settings.dat' });
     }
     await startBurst(app, round);
     await sleep(100 + Math.random() * 600);
     // Whatever the page has seen answered by now was answered before the kill below.
     const answered = await app.browser.execute(() => window.__crashAnswered.slice());
-    process.kill(app.programPid(), "SIGKILL");
+    process.kill(app.programPid(), 'SIGKILL');
     await app.close();
 
     const problems = commonProblems(app);
     const stored = new Set(
-      app.sql(`SELECT content FROM notes WHERE content LIKE 'crash r${round} %'`).map(
-        (row) => row.content,
-      ),
+      app
+        .sql(`SELECT content FROM notes WHERE content LIKE 'crash r${round} %'`)
+        .map((row) => row.content),
     );
     const missing = answered.filter((content) => !stored.has(content));
-    if (missing.length) problems.push(`${missing.length} answered inserts are missing, e.g. ${missing[0]}`);
+    if (missing.length)
+      problems.push(`${missing.length} answered inserts are missing, e.g. ${missing[0]}`);
 
     let settings = null;
     try {
-      settings = JSON.parse(readFileSync(app.settingsPath(), "utf8"));
+      settings = JSON.parse(readFileSync(app.settingsPath(), 'utf8'));
     } catch (e) {
       problems.push(`.settings.dat is not valid JSON: ${e.message}`);
     }
     if (settings !== null) {
-      if (typeof settings !== "object" || Array.isArray(settings)) problems.push(".settings.dat is not an object");
+      if (typeof settings !== 'object' || Array.isArray(settings))
+        problems.push('.settings.dat is not an object');
       else {
-        if (settings.kept?.since !== "round 1") problems.push("the value saved in round 1 is gone");
+        if (settings.kept?.since !== 'round 1') problems.push('the value saved in round 1 is gone');
         const crash = settings.crash ?? null;
         const old = JSON.stringify(crash) === JSON.stringify(previousCrash);
         const fresh = crash?.round === round && crash.filler?.length === 2000;
-        if (!old && !fresh) problems.push(`"crash" is neither old nor new: ${JSON.stringify(crash).slice(0, 80)}`);
+        if (!old && !fresh)
+          problems.push(`"crash" is neither old nor new: ${JSON.stringify(crash).slice(0, 80)}`);
         previousCrash = crash;
       }
     }
 
-    failures += report("burst", round, `${answered.length} answered inserts checked, ${stored.size} stored`, problems);
+    failures += report(
+      'burst',
+      round,
+      `${answered.length} answered inserts checked, ${stored.size} stored`,
+      problems,
+    );
   }
   return failures;
 }
-
 
 // ---- import: killed while a 10,000-note collection goes in.
 
@@ -182,12 +200,19 @@ async function runImport(home) {
   let failures = 0;
   // A first import runs to its end: how long one takes sets the range of the kills.
   let app = await started(home);
-  const version = (await app.invoke("core", { __module: "App", message: { cmd: "getAppVersion" } })).ok;
+  const version = (await app.invoke('core', { __module: 'App', message: { cmd: 'getAppVersion' } }))
+    .ok;
   await startImport(app, importRecord(version));
-  await app.browser.waitUntil(() => app.browser.execute(() => window.__crashImport.took !== null || !!window.__crashImport.failure), {
-    timeout: 120000,
-    interval: 100,
-  });
+  await app.browser.waitUntil(
+    () =>
+      app.browser.execute(
+        () => window.__crashImport.took !== null || !!window.__crashImport.failure,
+      ),
+    {
+      timeout: 120000,
+      interval: 100,
+    },
+  );
   const first = await app.browser.execute(() => window.__crashImport);
   await app.close();
   if (first.failure) throw new Error(`the timing import failed: ${first.failure}`);
@@ -209,14 +234,16 @@ async function runImport(home) {
     const problems = commonProblems(app);
     const contents = importedContents(app, name);
     const whole = contents !== null && JSON.stringify(contents) === JSON.stringify(IMPORTED);
-    if (contents !== null && !whole) problems.push(`a partial import is stored: ${JSON.stringify(contents)}`);
-    if (state.took !== null && contents === null) problems.push("an import the page saw done is missing");
+    if (contents !== null && !whole)
+      problems.push(`a partial import is stored: ${JSON.stringify(contents)}`);
+    if (state.took !== null && contents === null)
+      problems.push('an import the page saw done is missing');
     // Each round starts from a database without imports, so start-up stays as quick.
     app.sql(`PRAGMA foreign_keys = ON; DELETE FROM collections WHERE name = '${name}'`);
     if (state.took !== null) span = Math.min(span, state.took * 1.2);
-    const answered = state.took === null ? "not yet answered" : "answered";
-    const line = `${contents === null ? "absent" : whole ? "whole" : "partial"} (${answered})`;
-    failures += report("import", round, line, problems);
+    const answered = state.took === null ? 'not yet answered' : 'answered';
+    const line = `${contents === null ? 'absent' : whole ? 'whole' : 'partial'} (${answered})`;
+    failures += report('import', round, line, problems);
   }
   return failures;
 }
@@ -239,30 +266,47 @@ async function seedOutline(home) {
      INSERT INTO positioned_notes SELECT ${positional}, id, id - 1, 0 FROM notes WHERE collection_id = ${collection};
      COMMIT;`,
   );
-  await app.browser.executeAsync((collection, positional, done) => {
-    window.__vellixTestHooks.settings
-      .setCollectionView({ id: collection, name: "Crash outline", editModeId: 3, viewCategoryId: 3, viewModeId: positional, themeId: 1 })
-      .then(() => done());
-  }, collection, positional);
+  await app.browser.executeAsync(
+    (collection, positional, done) => {
+      window.__vellixTestHooks.settings
+        .setCollectionView({
+          id: collection,
+          name: 'Crash outline',
+          editModeId: 3,
+          viewCategoryId: 3,
+          viewModeId: positional,
+          themeId: 1,
+        })
+        .then(() => done());
+    },
+    collection,
+    positional,
+  );
   await app.close();
 }
 
 /** Shows the outline, then drops its top note on its bottom one again and again. */
 async function startDragging(app) {
   await app.browser.execute((collection) => {
-    window.__vellixTestHooks.state.openCollection({ id: collection, name: "Crash outline" });
+    window.__vellixTestHooks.state.openCollection({ id: collection, name: 'Crash outline' });
   }, OUTLINE.collection);
   await app.browser.waitUntil(
-    () => app.browser.execute((n) => document.querySelectorAll(".noteHolder").length === n, OUTLINE_NOTES),
-    { timeout: 60000, interval: 100, timeoutMsg: "the outline was not drawn" },
+    () =>
+      app.browser.execute(
+        (n) => document.querySelectorAll('.noteHolder').length === n,
+        OUTLINE_NOTES,
+      ),
+    { timeout: 60000, interval: 100, timeoutMsg: 'the outline was not drawn' },
   );
   await app.browser.execute(() => {
     window.__crashMoves = 0;
     const drag = () => {
-      const holders = document.querySelectorAll(".noteHolder .noteContent");
+      const holders = document.querySelectorAll('.noteHolder .noteContent');
       const data = new DataTransfer();
-      data.setData("text/plain", "0");
-      holders[holders.length - 1].dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+      data.setData('text/plain', '0');
+      holders[holders.length - 1].dispatchEvent(
+        new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }),
+      );
       window.__crashMoves++;
       setTimeout(drag, 0);
     };
@@ -285,15 +329,27 @@ async function runRenumber(home) {
       `SELECT COUNT(*) AS notes, COUNT(DISTINCT position) AS positions, MIN(position) AS first,
        MAX(position) AS last FROM positioned_notes WHERE positional_id = ${OUTLINE.positional}`,
     );
-    const expected = { notes: OUTLINE_NOTES, positions: OUTLINE_NOTES, first: 0, last: OUTLINE_NOTES - 1 };
+    const expected = {
+      notes: OUTLINE_NOTES,
+      positions: OUTLINE_NOTES,
+      first: 0,
+      last: OUTLINE_NOTES - 1,
+    };
     if (JSON.stringify(outline) !== JSON.stringify(expected)) {
-      problems.push(`the outline's positions are not 0 to ${OUTLINE_NOTES - 1}: ${JSON.stringify(outline)}`);
+      problems.push(
+        `the outline's positions are not 0 to ${OUTLINE_NOTES - 1}: ${JSON.stringify(outline)}`,
+      );
     }
     const [top] = app.sql(
       `SELECT content FROM positioned_notes JOIN notes ON notes.id = note_id
        WHERE positional_id = ${OUTLINE.positional} AND position = 0`,
     );
-    failures += report("renumber", round, `${moves} drags started, "${top?.content}" on top`, problems);
+    failures += report(
+      'renumber',
+      round,
+      `${moves} drags started, "${top?.content}" on top`,
+      problems,
+    );
   }
   return failures;
 }
@@ -308,24 +364,28 @@ async function runTyping(home) {
   let failures = 0;
   for (let round = 1; round <= rounds; round++) {
     const app = new VellixApp(home);
-    if (round === 1) app.writeSettings({ "collection-views-1": TYPING_VIEW });
+    if (round === 1) app.writeSettings({ 'collection-views-1': TYPING_VIEW });
     await app.start();
     if (round === 1) {
       app.sql(`INSERT INTO positionals (id, name, collection_id) VALUES (1, 'Typed', 1);
                INSERT INTO notes (id, content, collection_id) VALUES (1, 'start', 1);
                INSERT INTO positioned_notes VALUES (1, 1, 0, 0);`);
     }
-    await app.browser.waitUntil(() => app.browser.execute(() => !!window.__vellixTestHooks), { timeout: 20000 });
-    const [{ shown }] = app.sql("SELECT COUNT(*) AS shown FROM positioned_notes WHERE positional_id = 1");
+    await app.browser.waitUntil(() => app.browser.execute(() => !!window.__vellixTestHooks), {
+      timeout: 20000,
+    });
+    const [{ shown }] = app.sql(
+      'SELECT COUNT(*) AS shown FROM positioned_notes WHERE positional_id = 1',
+    );
     await openCollection(app, undefined, shown);
 
     const [last] = app.sql(
-      "SELECT content FROM notes JOIN positioned_notes ON note_id = id ORDER BY position DESC LIMIT 1",
+      'SELECT content FROM notes JOIN positioned_notes ON note_id = id ORDER BY position DESC LIMIT 1',
     );
     const edited = `${last.content} e${round}`;
     const added = `n${round}`;
     await typeAtEnd(app, shown - 1, ` e${round}`);
-    await app.browser.keys(["Enter"]);
+    await app.browser.keys(['Enter']);
     await typeText(app, added);
     const typedAt = Date.now();
     await sleep(TYPED_PAUSE_MS + Math.random() * 1000);
@@ -334,15 +394,22 @@ async function runTyping(home) {
 
     const problems = commonProblems(app);
     const editedRows = app.sql(`SELECT id FROM notes WHERE content = '${edited}'`);
-    if (editedRows.length !== 1) problems.push(`the edit "${edited}" is stored ${editedRows.length} times`);
+    if (editedRows.length !== 1)
+      problems.push(`the edit "${edited}" is stored ${editedRows.length} times`);
     const addedRows = app.sql(
       `SELECT position FROM notes LEFT JOIN positioned_notes ON note_id = id WHERE content = '${added}'`,
     );
-    if (addedRows.length !== 1) problems.push(`the new note "${added}" is stored ${addedRows.length} times`);
+    if (addedRows.length !== 1)
+      problems.push(`the new note "${added}" is stored ${addedRows.length} times`);
     else if (addedRows[0].position !== shown) {
       problems.push(`the new note "${added}" is placed at ${addedRows[0].position}, not ${shown}`);
     }
-    failures += report("typing", round, `typed ${pause} ms before the kill, ${shown + 1} notes`, problems);
+    failures += report(
+      'typing',
+      round,
+      `typed ${pause} ms before the kill, ${shown + 1} notes`,
+      problems,
+    );
   }
   return failures;
 }
@@ -359,5 +426,9 @@ for (const kind of kinds) {
   if (existsSync(home)) rmSync(home, { recursive: true, force: true });
 }
 const total = rounds * kinds.length;
-console.log(failures ? `${failures} of ${total} rounds FAILED` : `all ${total} rounds passed (${((Date.now() - started_at) / 1000).toFixed(0)} s)`);
+console.log(
+  failures
+    ? `${failures} of ${total} rounds FAILED`
+    : `all ${total} rounds passed (${((Date.now() - started_at) / 1000).toFixed(0)} s)`,
+);
 process.exit(failures ? 1 : 0);

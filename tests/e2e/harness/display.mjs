@@ -2,37 +2,43 @@
 // Xvfb with a window manager (openbox: maximise, minimise, focus and moving need one) for the
 // whole test run. Xvfb picks a free display number itself (-displayfd), so test runs started at
 // the same moment never share a display.
-import { spawn, execFileSync } from "node:child_process";
-import { setTimeout as sleep } from "node:timers/promises";
+import { spawn, execFileSync } from 'node:child_process';
+import { setTimeout as sleep } from 'node:timers/promises';
 
 let started = null;
 
 function startXvfb() {
   return new Promise((resolve, reject) => {
-    const child = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], {
-      stdio: ["ignore", "ignore", "ignore", "pipe"],
-    });
-    let text = "";
-    child.stdio[3].on("data", (chunk) => {
+    const child = spawn(
+      'Xvfb',
+      ['-displayfd', '3', '-screen', '0', '1280x800x24', '-nolisten', 'tcp'],
+      {
+        stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+      },
+    );
+    let text = '';
+    child.stdio[3].on('data', (chunk) => {
       text += chunk;
-      if (text.includes("\n")) resolve({ child, display: `:${text.trim()}` });
+      if (text.includes('\n')) resolve({ child, display: `:${text.trim()}` });
     });
-    child.once("exit", (code) => reject(new Error(`Xvfb ended with ${code}`)));
-    child.once("error", reject);
+    child.once('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
+    child.once('error', reject);
   });
 }
 
 async function waitForWindowManager() {
   for (let i = 0; i < 200; i++) {
     try {
-      const out = execFileSync("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], { encoding: "utf8" });
+      const out = execFileSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], {
+        encoding: 'utf8',
+      });
       if (/window id/.test(out)) return;
     } catch {
       // not up yet
     }
     await sleep(50);
   }
-  throw new Error("the window manager did not start");
+  throw new Error('the window manager did not start');
 }
 
 export async function ensureDisplay() {
@@ -40,12 +46,12 @@ export async function ensureDisplay() {
   if (started) return started.display;
   const { child, display } = await startXvfb();
   process.env.DISPLAY = display;
-  const wm = spawn("openbox", ["--sm-disable"], { stdio: "ignore", env: { ...process.env } });
+  const wm = spawn('openbox', ['--sm-disable'], { stdio: 'ignore', env: { ...process.env } });
   // Neither server keeps the test process alive; both go when it exits.
   child.stdio[3].destroy();
   child.unref();
   wm.unref();
-  process.on("exit", () => {
+  process.on('exit', () => {
     wm.kill();
     child.kill();
   });

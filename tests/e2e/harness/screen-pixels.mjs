@@ -1,6 +1,6 @@
 // The colours a screenshot shows, read back for tests that check what the user sees.
-import { readFileSync } from "node:fs";
-import { PNG } from "pngjs";
+import { readFileSync } from 'node:fs';
+import { PNG } from 'pngjs';
 
 /** A decoded screenshot: its size and the colour at a point, as [r, g, b]. */
 export function readPixels(path) {

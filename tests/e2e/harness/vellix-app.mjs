@@ -1,18 +1,27 @@
 // One running Vellix under WebKitWebDriver, with fresh per-user folders, and what a test needs
 // to look at it from outside: the stored files, the exit status, window geometry.
-import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, mkdirSync, existsSync, readFileSync, readdirSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve, dirname } from "node:path";
-import { fileURLToPath } from "node:url";
-import { setTimeout as sleep } from "node:timers/promises";
-import { remote } from "webdriverio";
-import { ensureDisplay } from "./display.mjs";
-import { freePort } from "./free-port.mjs";
+import { spawn, execFileSync } from 'node:child_process';
+import {
+  mkdtempSync,
+  mkdirSync,
+  existsSync,
+  readFileSync,
+  readdirSync,
+  readlinkSync,
+  rmSync,
+  writeFileSync,
+} from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { remote } from 'webdriverio';
+import { ensureDisplay } from './display.mjs';
+import { freePort } from './free-port.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const repo = resolve(here, "../../..");
-export const binary = resolve(process.env.VELLIX_BINARY ?? join(repo, "build", "vellix"));
+const repo = resolve(here, '../../..');
+export const binary = resolve(process.env.VELLIX_BINARY ?? join(repo, 'build', 'vellix'));
 
 export class VellixApp {
   /** @param {{home?: string}} options a home folder to reuse (to test a restart) */
@@ -23,10 +32,10 @@ export class VellixApp {
   }
 
   constructor(home) {
-    this.home = home ?? mkdtempSync(join(tmpdir(), "vellix-e2e-"));
-    this.dataHome = join(this.home, "data");
-    this.cacheHome = join(this.home, "cache");
-    this.appDir = join(this.dataHome, "Vellix");
+    this.home = home ?? mkdtempSync(join(tmpdir(), 'vellix-e2e-'));
+    this.dataHome = join(this.home, 'data');
+    this.cacheHome = join(this.home, 'cache');
+    this.appDir = join(this.dataHome, 'Vellix');
     this.exitFile = join(this.home, `exit-status-${Date.now()}`);
     mkdirSync(this.dataHome, { recursive: true });
     mkdirSync(this.cacheHome, { recursive: true });
@@ -36,29 +45,29 @@ export class VellixApp {
     const display = await ensureDisplay();
     this.port = await freePort();
     this.driverLog = [];
-    this.driver = spawn("WebKitWebDriver", [`--port=${this.port}`], {
+    this.driver = spawn('WebKitWebDriver', [`--port=${this.port}`], {
       env: {
         ...process.env,
         DISPLAY: display,
         XDG_DATA_HOME: this.dataHome,
         XDG_CACHE_HOME: this.cacheHome,
-        VELLIX_AUTOMATION: "1",
+        VELLIX_AUTOMATION: '1',
         VELLIX_BINARY: binary,
         VELLIX_EXIT_FILE: this.exitFile,
       },
-      stdio: ["ignore", "pipe", "pipe"],
+      stdio: ['ignore', 'pipe', 'pipe'],
     });
-    this.driver.stdout.on("data", (d) => this.driverLog.push(String(d)));
-    this.driver.stderr.on("data", (d) => this.driverLog.push(String(d)));
+    this.driver.stdout.on('data', (d) => this.driverLog.push(String(d)));
+    this.driver.stderr.on('data', (d) => this.driverLog.push(String(d)));
     this.browser = await remote({
-      hostname: "127.0.0.1",
+      hostname: '127.0.0.1',
       port: this.port,
-      path: "/",
-      logLevel: "error",
+      path: '/',
+      logLevel: 'error',
       connectionRetryCount: 20,
       connectionRetryTimeout: 30000,
       capabilities: {
-        "webkitgtk:browserOptions": { binary: join(here, "exit-recorder.sh"), args: [] },
+        'webkitgtk:browserOptions': { binary: join(here, 'exit-recorder.sh'), args: [] },
       },
     });
     await this.waitForPage();
@@ -69,8 +78,10 @@ export class VellixApp {
   async waitForPage() {
     await this.browser.waitUntil(
       async () =>
-        this.browser.execute(() => document.readyState === "complete" && !!document.querySelector("[data-page]")),
-      { timeout: 20000, timeoutMsg: "the page did not start" },
+        this.browser.execute(
+          () => document.readyState === 'complete' && !!document.querySelector('[data-page]'),
+        ),
+      { timeout: 20000, timeoutMsg: 'the page did not start' },
     );
   }
 
@@ -90,24 +101,26 @@ export class VellixApp {
   }
 
   async core(module, message) {
-    return this.invoke("core", { __module: module, message });
+    return this.invoke('core', { __module: module, message });
   }
 
   /** Runs SQL on notes.db with the sqlite3 client; rows as objects. */
   sql(query) {
-    const out = execFileSync("sqlite3", ["-json", join(this.appDir, "notes.db"), query], {
-      encoding: "utf8",
+    const out = execFileSync('sqlite3', ['-json', join(this.appDir, 'notes.db'), query], {
+      encoding: 'utf8',
     });
     return out.trim() ? JSON.parse(out) : [];
   }
 
   settingsPath() {
-    return join(this.appDir, ".settings.dat");
+    return join(this.appDir, '.settings.dat');
   }
 
   /** The settings file as parsed JSON, or null when it does not exist. */
   settings() {
-    return existsSync(this.settingsPath()) ? JSON.parse(readFileSync(this.settingsPath(), "utf8")) : null;
+    return existsSync(this.settingsPath())
+      ? JSON.parse(readFileSync(this.settingsPath(), 'utf8'))
+      : null;
   }
 
   writeSettings(object) {
@@ -118,11 +131,12 @@ export class VellixApp {
   /** The process id of this app's program: the one started with this app's exit file. */
   programPid() {
     const marker = `VELLIX_EXIT_FILE=${this.exitFile}`;
-    for (const entry of readdirSync("/proc")) {
+    for (const entry of readdirSync('/proc')) {
       if (!/^\d+$/.test(entry)) continue;
       try {
         if (readlinkSync(`/proc/${entry}/exe`) !== binary) continue;
-        if (readFileSync(`/proc/${entry}/environ`, "latin1").split("\0").includes(marker)) return Number(entry);
+        if (readFileSync(`/proc/${entry}/environ`, 'latin1').split('\0').includes(marker))
+          return Number(entry);
       } catch {
         // the process ended or is not ours to read
       }
@@ -134,31 +148,35 @@ export class VellixApp {
   async exitStatus(timeout = 15000) {
     const end = Date.now() + timeout;
     while (Date.now() < end) {
-      if (existsSync(this.exitFile)) return Number(readFileSync(this.exitFile, "utf8").trim());
+      if (existsSync(this.exitFile)) return Number(readFileSync(this.exitFile, 'utf8').trim());
       await sleep(50);
     }
-    throw new Error("the program did not end");
+    throw new Error('the program did not end');
   }
 
   /** The X window of the program: geometry and whether the window manager decorates it. */
   xWindow() {
     // Found once while it is shown; a minimised window is no longer "visible" to a search.
-    this.windowId ??= execFileSync("xdotool", ["search", "--sync", "--onlyvisible", "--name", "^Vellix$"], {
-      encoding: "utf8",
-      env: { ...process.env },
-      timeout: 20000,
-    })
+    this.windowId ??= execFileSync(
+      'xdotool',
+      ['search', '--sync', '--onlyvisible', '--name', '^Vellix$'],
+      {
+        encoding: 'utf8',
+        env: { ...process.env },
+        timeout: 20000,
+      },
+    )
       .trim()
-      .split("\n")[0];
+      .split('\n')[0];
     const id = this.windowId;
-    const info = execFileSync("xwininfo", ["-id", id], { encoding: "utf8" });
+    const info = execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' });
     const num = (label) => Number(new RegExp(`${label}:\\s+(-?\\d+)`).exec(info)[1]);
     return {
       id,
-      x: num("Absolute upper-left X"),
-      y: num("Absolute upper-left Y"),
-      width: num("Width"),
-      height: num("Height"),
+      x: num('Absolute upper-left X'),
+      y: num('Absolute upper-left Y'),
+      width: num('Width'),
+      height: num('Height'),
       mapState: /Map State:\s+(\w+)/.exec(info)[1],
     };
   }
@@ -170,9 +188,13 @@ export class VellixApp {
   async resize(width, height) {
     const pageSize = () => this.browser.execute(() => [innerWidth, innerHeight]);
     const before = await pageSize();
-    execFileSync("xdotool", ["windowsize", "--sync", this.xWindow().id, String(width), String(height)], {
-      timeout: 20000,
-    });
+    execFileSync(
+      'xdotool',
+      ['windowsize', '--sync', this.xWindow().id, String(width), String(height)],
+      {
+        timeout: 20000,
+      },
+    );
     let size = before;
     for (let tries = 0; tries < 100 && size.join() === before.join(); tries++) {
       await sleep(50);
@@ -199,7 +221,7 @@ export class VellixApp {
   async end() {
     if (this.ended()) return;
     try {
-      process.kill(this.programPid(), "SIGTERM");
+      process.kill(this.programPid(), 'SIGTERM');
     } catch {
       // it is ending or was never started
     }
@@ -216,7 +238,7 @@ export class VellixApp {
       // the program has ended
     }
     this.driver?.kill();
-    await new Promise((r) => (this.driver.exitCode !== null ? r() : this.driver.once("exit", r)));
+    await new Promise((r) => (this.driver.exitCode !== null ? r() : this.driver.once('exit', r)));
     if (remove) {
       try {
         rmSync(this.home, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });

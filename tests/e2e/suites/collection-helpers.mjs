@@ -1,11 +1,11 @@
 // Shared steps of the collection page and note view tests: start the program on prepared
 // settings, put notes into notes.db, open a collection and read what the page shows.
-import { execFileSync, spawn } from "node:child_process";
-import { join } from "node:path";
-import { setTimeout as sleep } from "node:timers/promises";
-import assert from "node:assert/strict";
-import { VellixApp } from "../harness/vellix-app.mjs";
-import { colourDistance, cssRgb, readPixels } from "../harness/screen-pixels.mjs";
+import { execFileSync, spawn } from 'node:child_process';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import assert from 'node:assert/strict';
+import { VellixApp } from '../harness/vellix-app.mjs';
+import { colourDistance, cssRgb, readPixels } from '../harness/screen-pixels.mjs';
 
 /** Starts the program (on `settings` when given) and waits until the test hooks are there. */
 export async function launch(apps, settings) {
@@ -15,19 +15,27 @@ export async function launch(apps, settings) {
   await app.start();
   await app.browser.waitUntil(() => app.browser.execute(() => !!window.__vellixTestHooks), {
     timeout: 20000,
-    timeoutMsg: "the page did not expose its test hooks",
+    timeoutMsg: 'the page did not expose its test hooks',
   });
   return app;
 }
 
 /** A CollectionView record for collection 1. */
 export function view(fields = {}) {
-  return { id: 1, name: "Vellix", editModeId: 1, viewCategoryId: 1, viewModeId: 1, themeId: 1, ...fields };
+  return {
+    id: 1,
+    name: 'Vellix',
+    editModeId: 1,
+    viewCategoryId: 1,
+    viewModeId: 1,
+    themeId: 1,
+    ...fields,
+  };
 }
 
 /** Runs SQL statements on notes.db (the database is open in the program: WAL allows this). */
 export function runSql(app, sql) {
-  execFileSync("sqlite3", [join(app.appDir, "notes.db"), sql]);
+  execFileSync('sqlite3', [join(app.appDir, 'notes.db'), sql]);
 }
 
 /** Quotes text for an SQL statement of the test's own. */
@@ -39,7 +47,10 @@ export function seedNotes(app, notes, collectionId = 1) {
     ([content, created, updated = created]) =>
       `(${text(content)}, ${text(created)}, ${text(updated)}, ${collectionId})`,
   );
-  runSql(app, `INSERT INTO notes (content, created_at, updated_at, collection_id) VALUES ${rows.join(", ")};`);
+  runSql(
+    app,
+    `INSERT INTO notes (content, created_at, updated_at, collection_id) VALUES ${rows.join(', ')};`,
+  );
 }
 
 /** Calls a test hook of the page: `area` is data, settings or state; resolves its answer. */
@@ -57,23 +68,27 @@ export async function hook(app, area, name, ...args) {
     name,
     args,
   );
-  if ("rejected" in answer) throw new Error(`${area}.${name}: ${answer.rejected}`);
+  if ('rejected' in answer) throw new Error(`${area}.${name}: ${answer.rejected}`);
   return answer.ok;
 }
 
 /** Opens the collection on the collection page and waits until its notes are listed. */
-export async function openCollection(app, collection = { id: 1, name: "Vellix" }, noteCount) {
+export async function openCollection(app, collection = { id: 1, name: 'Vellix' }, noteCount) {
   await app.browser.execute((c) => window.__vellixTestHooks.state.openCollection(c), collection);
-  await waitFor(app, async () => (await selectorTexts(app)).view !== "", "the view to be shown");
+  await waitFor(app, async () => (await selectorTexts(app)).view !== '', 'the view to be shown');
   if (noteCount !== undefined) {
-    await waitFor(app, async () => (await noteTexts(app)).length === noteCount, `${noteCount} notes`);
+    await waitFor(
+      app,
+      async () => (await noteTexts(app)).length === noteCount,
+      `${noteCount} notes`,
+    );
   }
 }
 
 /** The texts of the notes, in the order shown. */
 export function noteTexts(app) {
   return app.browser.execute(() =>
-    [...document.querySelectorAll(".noteHolder .noteContent")].map((note) => note.textContent),
+    [...document.querySelectorAll('.noteHolder .noteContent')].map((note) => note.textContent),
   );
 }
 
@@ -81,14 +96,15 @@ export function noteTexts(app) {
 export function selectorTexts(app) {
   return app.browser.execute(() => {
     const shown = (name) =>
-      document.querySelector(`button.selector[aria-label="${name}"] .selectorText`)?.textContent ?? "";
-    return { mode: shown("Edit mode"), view: shown("View"), theme: shown("Theme") };
+      document.querySelector(`button.selector[aria-label="${name}"] .selectorText`)?.textContent ??
+      '';
+    return { mode: shown('Edit mode'), view: shown('View'), theme: shown('Theme') };
   });
 }
 
 /** The n-th note's content element (0-based). */
 export async function note(app, index) {
-  const notes = await app.browser.$$(".noteHolder .noteContent");
+  const notes = await app.browser.$$('.noteHolder .noteContent');
   assert.ok(notes[index], `there is no note ${index}`);
   return notes[index];
 }
@@ -97,10 +113,10 @@ export async function note(app, index) {
 export function focused(app) {
   return app.browser.execute(() => {
     const active = document.activeElement;
-    if (active?.classList.contains("appendInput")) return "append";
-    const notes = [...document.querySelectorAll(".noteHolder .noteContent")];
+    if (active?.classList.contains('appendInput')) return 'append';
+    const notes = [...document.querySelectorAll('.noteHolder .noteContent')];
     const index = notes.indexOf(active);
-    return index >= 0 ? `note ${index}` : (active?.tagName ?? "none");
+    return index >= 0 ? `note ${index}` : (active?.tagName ?? 'none');
   });
 }
 
@@ -110,7 +126,7 @@ export async function chooseFromMenu(app, selectorName, entryText, nth = 0) {
   const entries = await app.browser.$$(`[role="menu"] [role="menuitem"]`);
   const matching = [];
   for (const entry of entries) {
-    if ((await entry.getProperty("textContent")).trim() === entryText) matching.push(entry);
+    if ((await entry.getProperty('textContent')).trim() === entryText) matching.push(entry);
   }
   assert.ok(matching[nth], `the ${selectorName} menu has no "${entryText}"`);
   await matching[nth].click();
@@ -118,7 +134,11 @@ export async function chooseFromMenu(app, selectorName, entryText, nth = 0) {
 
 /** Waits until `check` holds; fails with `what`. */
 export async function waitFor(app, check, what, timeout = 10000) {
-  await app.browser.waitUntil(check, { timeout, interval: 50, timeoutMsg: `timed out waiting for ${what}` });
+  await app.browser.waitUntil(check, {
+    timeout,
+    interval: 50,
+    timeoutMsg: `timed out waiting for ${what}`,
+  });
 }
 
 /** Waits until a query on notes.db answers rows that satisfy `check`, and gives them. */
@@ -145,14 +165,14 @@ export async function waitForSettings(app, check, what) {
 
 /** Clicks `element` while Ctrl is held. */
 export async function ctrlClick(app, element) {
-  const key = app.browser.action("key").down("\uE009").pause(20).pause(20).pause(20).up("\uE009");
-  const pointer = app.browser.action("pointer").move({ origin: element }).down().up().pause(20);
+  const key = app.browser.action('key').down('\uE009').pause(20).pause(20).pause(20).up('\uE009');
+  const pointer = app.browser.action('pointer').move({ origin: element }).down().up().pause(20);
   await app.browser.actions([key, pointer]);
 }
 
 /** Types `value` key by key where the focus is (a key sequence for each character in turn). */
 export async function typeText(app, value) {
-  const keys = app.browser.action("key");
+  const keys = app.browser.action('key');
   for (const character of value) keys.down(character).up(character);
   await keys.perform();
 }
@@ -160,13 +180,15 @@ export async function typeText(app, value) {
 /** Puts the caret at the end of note `index` and types `value` there. */
 export async function typeAtEnd(app, index, value) {
   await (await note(app, index)).click();
-  await app.browser.keys(["Control", "End"]);
+  await app.browser.keys(['Control', 'End']);
   await typeText(app, value);
 }
 
 /** Saves a screenshot once the page has painted its latest state. */
 export async function screenshot(app, path) {
-  await app.browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
+  await app.browser.executeAsync((done) =>
+    requestAnimationFrame(() => requestAnimationFrame(() => done())),
+  );
   await sleep(150);
   await app.screenshot(path);
 }
@@ -183,7 +205,12 @@ export async function assertPaintedColours(app, path, samples, where) {
     (samples) =>
       samples.map(({ selector, property }) => {
         const element = document.querySelector(selector);
-        return element ? { box: element.getBoundingClientRect().toJSON(), colour: getComputedStyle(element)[property] } : null;
+        return element
+          ? {
+              box: element.getBoundingClientRect().toJSON(),
+              colour: getComputedStyle(element)[property],
+            }
+          : null;
       }),
     samples,
   );
@@ -195,7 +222,10 @@ export async function assertPaintedColours(app, path, samples, where) {
     const y = sample.y >= 0 ? box.top + sample.y : box.bottom + sample.y;
     const shown = pixels.at(x, y);
     const expected = cssRgb(colour);
-    assert.ok(colourDistance(shown, expected) <= 24, `${where}: ${sample.selector} ${sample.property} at (${x}, ${y}) is ${shown}, not ${expected}`);
+    assert.ok(
+      colourDistance(shown, expected) <= 24,
+      `${where}: ${sample.selector} ${sample.property} at (${x}, ${y}) is ${shown}, not ${expected}`,
+    );
   });
 }
 
@@ -205,23 +235,27 @@ export async function assertPaintedColours(app, path, samples, where) {
  * window is found by its process.
  */
 export function pressAltF4(app) {
-  const xdotool = (...args) => execFileSync("xdotool", args, { encoding: "utf8" }).trim();
-  const [window] = xdotool("search", "--onlyvisible", "--pid", String(app.programPid())).split("\n");
-  xdotool("windowactivate", "--sync", window);
-  xdotool("key", "--clearmodifiers", "alt+F4");
+  const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+  const [window] = xdotool('search', '--onlyvisible', '--pid', String(app.programPid())).split(
+    '\n',
+  );
+  xdotool('windowactivate', '--sync', window);
+  xdotool('key', '--clearmodifiers', 'alt+F4');
 }
 
 /** Clicks `element` while Shift is held. */
 export async function shiftClick(app, element) {
-  const key = app.browser.action("key").down("\uE008").pause(20).pause(20).pause(20).up("\uE008");
-  const pointer = app.browser.action("pointer").move({ origin: element }).down().up().pause(20);
+  const key = app.browser.action('key').down('\uE008').pause(20).pause(20).pause(20).up('\uE008');
+  const pointer = app.browser.action('pointer').move({ origin: element }).down().up().pause(20);
   await app.browser.actions([key, pointer]);
 }
 
 /** For each note shown: its text and whether it is drawn selected. */
 export function selectedTexts(app) {
   return app.browser.execute(() =>
-    [...document.querySelectorAll(".noteHolder .noteContent.noteSelected")].map((note) => note.textContent),
+    [...document.querySelectorAll('.noteHolder .noteContent.noteSelected')].map(
+      (note) => note.textContent,
+    ),
   );
 }
 
@@ -238,7 +272,9 @@ export function placements(app, positionalId) {
 /** The list labels shown, one per note holder (null where a note has none). */
 export function labels(app) {
   return app.browser.execute(() =>
-    [...document.querySelectorAll(".noteHolder")].map((holder) => holder.querySelector(".label")?.textContent ?? null),
+    [...document.querySelectorAll('.noteHolder')].map(
+      (holder) => holder.querySelector('.label')?.textContent ?? null,
+    ),
   );
 }
 
@@ -247,26 +283,35 @@ export function labels(app) {
  * xdotool), so the web view runs its own drag and drop.
  */
 export async function dragNote(app, from, to) {
-  const xdotool = (...args) => execFileSync("xdotool", args, { encoding: "utf8" }).trim();
-  const [window] = xdotool("search", "--onlyvisible", "--pid", String(app.programPid())).split("\n");
-  const geometry = xdotool("getwindowgeometry", "--shell", window);
-  const origin = (name) => Number(new RegExp(`^${name}=(-?\\d+)`, "m").exec(geometry)[1]);
+  const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+  const [window] = xdotool('search', '--onlyvisible', '--pid', String(app.programPid())).split(
+    '\n',
+  );
+  const geometry = xdotool('getwindowgeometry', '--shell', window);
+  const origin = (name) => Number(new RegExp(`^${name}=(-?\\d+)`, 'm').exec(geometry)[1]);
   const centres = await app.browser.execute(() =>
-    [...document.querySelectorAll(".noteHolder .noteContent")].map((note) => {
+    [...document.querySelectorAll('.noteHolder .noteContent')].map((note) => {
       const box = note.getBoundingClientRect();
       return [box.x + box.width / 2, box.y + box.height / 2];
     }),
   );
-  const point = ([x, y]) => [String(Math.round(origin("X") + x)), String(Math.round(origin("Y") + y))];
+  const point = ([x, y]) => [
+    String(Math.round(origin('X') + x)),
+    String(Math.round(origin('Y') + y)),
+  ];
   const [[fromX, fromY], [toX, toY]] = [centres[from], centres[to]];
-  xdotool("mousemove", "--sync", ...point([fromX, fromY]));
-  xdotool("mousedown", "1");
+  xdotool('mousemove', '--sync', ...point([fromX, fromY]));
+  xdotool('mousedown', '1');
   for (let step = 1; step <= 10; step++) {
-    xdotool("mousemove", "--sync", ...point([fromX + ((toX - fromX) * step) / 10, fromY + ((toY - fromY) * step) / 10]));
+    xdotool(
+      'mousemove',
+      '--sync',
+      ...point([fromX + ((toX - fromX) * step) / 10, fromY + ((toY - fromY) * step) / 10]),
+    );
     await sleep(50);
   }
   await sleep(200);
-  xdotool("mouseup", "1");
+  xdotool('mouseup', '1');
 }
 
 /**
@@ -274,16 +319,20 @@ export async function dragNote(app, from, to) {
  * program's writes wait (up to its busy timeout) and a test can act while a store is under way.
  */
 export async function holdWriteLock(app) {
-  const client = spawn("sqlite3", [join(app.appDir, "notes.db")], { stdio: ["pipe", "pipe", "inherit"] });
-  let output = "";
-  client.stdout.on("data", (chunk) => (output += chunk));
+  const client = spawn('sqlite3', [join(app.appDir, 'notes.db')], {
+    stdio: ['pipe', 'pipe', 'inherit'],
+  });
+  let output = '';
+  client.stdout.on('data', (chunk) => (output += chunk));
   client.stdin.write("BEGIN IMMEDIATE;\nSELECT 'locked';\n");
-  for (let i = 0; i < 200 && !output.includes("locked"); i++) await sleep(25);
-  assert.ok(output.includes("locked"), "the write lock was not taken");
+  for (let i = 0; i < 200 && !output.includes('locked'); i++) await sleep(25);
+  assert.ok(output.includes('locked'), 'the write lock was not taken');
   return {
     async release() {
-      client.stdin.end("COMMIT;\n");
-      await new Promise((resolve) => (client.exitCode !== null ? resolve() : client.once("exit", resolve)));
+      client.stdin.end('COMMIT;\n');
+      await new Promise((resolve) =>
+        client.exitCode !== null ? resolve() : client.once('exit', resolve),
+      );
     },
   };
 }
@@ -320,10 +369,16 @@ export function selectionIn(app) {
  */
 export async function markNotes(app) {
   await app.browser.execute(() =>
-    document.querySelectorAll(".noteHolder .noteContent").forEach((note, index) => (note.dataset.mark = String(index))),
+    document
+      .querySelectorAll('.noteHolder .noteContent')
+      .forEach((note, index) => (note.dataset.mark = String(index))),
   );
   return () =>
-    app.browser.execute(() => [...document.querySelectorAll(".noteHolder .noteContent")].map((note) => note.dataset.mark ?? null));
+    app.browser.execute(() =>
+      [...document.querySelectorAll('.noteHolder .noteContent')].map(
+        (note) => note.dataset.mark ?? null,
+      ),
+    );
 }
 
 /**
@@ -331,17 +386,17 @@ export async function markNotes(app) {
  * (`how`: "isComposing" or "keyCode 229"), as WebKit reports it; tells whether its default was
  * prevented.
  */
-export function composingKeydown(app, key, how = "isComposing") {
+export function composingKeydown(app, key, how = 'isComposing') {
   return app.browser.execute(
     (key, how) => {
-      const event = new KeyboardEvent("keydown", {
+      const event = new KeyboardEvent('keydown', {
         key,
         code: key,
         bubbles: true,
         cancelable: true,
-        isComposing: how === "isComposing",
+        isComposing: how === 'isComposing',
       });
-      if (how === "keyCode 229") Object.defineProperty(event, "keyCode", { value: 229 });
+      if (how === 'keyCode 229') Object.defineProperty(event, 'keyCode', { value: 229 });
       document.activeElement.dispatchEvent(event);
       return event.defaultPrevented;
     },

@@ -1,7 +1,7 @@
 // How the program ends from its title bar: "Exit" with status 1, the close button with 0.
-import { test, after } from "node:test";
-import assert from "node:assert/strict";
-import { click, clickText, launch, shutDown } from "./frame-support.mjs";
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { click, clickText, launch, shutDown } from './frame-support.mjs';
 
 const apps = [];
 after(async () => {
@@ -11,9 +11,9 @@ after(async () => {
 test('File > "Exit" ends the program with status 1', async () => {
   const app = await launch();
   apps.push(app);
-  await click(app, "button.fileButton");
+  await click(app, 'button.fileButton');
   // The program ends while the click is answered, so the driver may report a lost session.
-  await clickText(app, '[role="menuitem"] span:first-child', "Exit").catch(() => undefined);
+  await clickText(app, '[role="menuitem"] span:first-child', 'Exit').catch(() => undefined);
   assert.equal(await app.exitStatus(), 1);
 });
 
@@ -21,6 +21,6 @@ test("the title bar's close button ends the program with status 0", async () => 
   const app = await launch();
   apps.push(app);
   // The program ends while the click is answered, so the driver may report a lost session.
-  await click(app, "#titlebar-close").catch(() => undefined);
+  await click(app, '#titlebar-close').catch(() => undefined);
   assert.equal(await app.exitStatus(), 0);
 });

@@ -1,8 +1,8 @@
 // What the tests of the frame and the simple pages share: starting the program with its test
 // hooks, calling the data layer in the page, and waiting for what the user would see.
-import assert from "node:assert/strict";
-import { setTimeout as sleep } from "node:timers/promises";
-import { VellixApp } from "../harness/vellix-app.mjs";
+import assert from 'node:assert/strict';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { VellixApp } from '../harness/vellix-app.mjs';
 
 /**
  * Starts the program (on a settings file holding `settings` when given, in the folders of `home`
@@ -14,7 +14,7 @@ export async function launch({ settings, home } = {}) {
   await app.start();
   await app.browser.waitUntil(() => app.browser.execute(() => !!window.__vellixTestHooks), {
     timeout: 20000,
-    timeoutMsg: "the page did not expose its test hooks",
+    timeoutMsg: 'the page did not expose its test hooks',
   });
   return app;
 }
@@ -26,7 +26,7 @@ export async function launch({ settings, home } = {}) {
  */
 export async function shutDown(app, { remove = true } = {}) {
   if (!app) return;
-  app.core("Process", { cmd: "exit", exitCode: 0 }).catch(() => undefined);
+  app.core('Process', { cmd: 'exit', exitCode: 0 }).catch(() => undefined);
   await app.exitStatus().catch(() => undefined);
   await app.close({ remove });
 }
@@ -45,23 +45,27 @@ export async function data(app, name, ...args) {
     name,
     args,
   );
-  assert.ok(!("rejected" in outcome), `${name} failed: ${outcome.rejected}`);
+  assert.ok(!('rejected' in outcome), `${name} failed: ${outcome.rejected}`);
   return JSON.parse(outcome.json);
 }
 
 /** Runs a statement on notes.db through the page's SQL bridge, values bound. */
 export async function execute(app, query, values = []) {
-  const answer = await app.invoke("plugin:sql|execute", { db: "sqlite:notes.db", query, values });
-  assert.ok("ok" in answer, `${query} failed: ${answer.rejected}`);
+  const answer = await app.invoke('plugin:sql|execute', { db: 'sqlite:notes.db', query, values });
+  assert.ok('ok' in answer, `${query} failed: ${answer.rejected}`);
   return answer.ok;
 }
 
 /** The value a shared store of the page holds now. */
 export function storeValue(app, name) {
-  return app.browser.executeAsync((name, done) => {
-    const unsubscribe = window.__vellixTestHooks.state[name].subscribe((value) => done({ value }));
-    unsubscribe();
-  }, name).then((answer) => answer.value);
+  return app.browser
+    .executeAsync((name, done) => {
+      const unsubscribe = window.__vellixTestHooks.state[name].subscribe((value) =>
+        done({ value }),
+      );
+      unsubscribe();
+    }, name)
+    .then((answer) => answer.value);
 }
 
 /** Shows `path` through the page's router, as a link inside the program would. */
@@ -71,7 +75,12 @@ export async function goTo(app, path) {
 }
 
 function pageOf(path) {
-  return { "/": "home", "/quicknote": "quicknote", "/settings": "settings", "/collection": "collection" }[path];
+  return {
+    '/': 'home',
+    '/quicknote': 'quicknote',
+    '/settings': 'settings',
+    '/collection': 'collection',
+  }[path];
 }
 
 /** Waits until the page with this data-page name is shown. */
@@ -85,7 +94,7 @@ export async function waitForPage(app, page) {
 /** The text of the first element matching `selector`, white space collapsed; null when absent. */
 export function textOf(app, selector) {
   return app.browser.execute(
-    (selector) => document.querySelector(selector)?.textContent.replace(/\s+/g, " ").trim() ?? null,
+    (selector) => document.querySelector(selector)?.textContent.replace(/\s+/g, ' ').trim() ?? null,
     selector,
   );
 }
@@ -94,7 +103,9 @@ export function textOf(app, selector) {
 export function textsOf(app, selector) {
   return app.browser.execute(
     (selector) =>
-      [...document.querySelectorAll(selector)].map((e) => e.textContent.replace(/\s+/g, " ").trim()),
+      [...document.querySelectorAll(selector)].map((e) =>
+        e.textContent.replace(/\s+/g, ' ').trim(),
+      ),
     selector,
   );
 }
@@ -113,7 +124,11 @@ export async function eventually(read, check, what, timeout = 10000) {
 
 /** Waits until the element matching `selector` shows exactly `text`. */
 export function waitForText(app, selector, text) {
-  return eventually(() => textOf(app, selector), (t) => t === text, `${selector} never showed "${text}"`);
+  return eventually(
+    () => textOf(app, selector),
+    (t) => t === text,
+    `${selector} never showed "${text}"`,
+  );
 }
 
 /** Clicks the element matching `selector` (a WebdriverIO selector). */
@@ -129,13 +144,13 @@ export async function clickText(app, selector, text) {
     () =>
       app.browser.execute(
         (selector, text) => {
-          for (const marked of document.querySelectorAll("[data-test-target]")) {
-            marked.removeAttribute("data-test-target");
+          for (const marked of document.querySelectorAll('[data-test-target]')) {
+            marked.removeAttribute('data-test-target');
           }
           const found = [...document.querySelectorAll(selector)].find(
-            (e) => e.textContent.replace(/\s+/g, " ").trim() === text,
+            (e) => e.textContent.replace(/\s+/g, ' ').trim() === text,
           );
-          found?.setAttribute("data-test-target", "");
+          found?.setAttribute('data-test-target', '');
           return !!found;
         },
         selector,
@@ -144,7 +159,7 @@ export async function clickText(app, selector, text) {
     Boolean,
     `no ${selector} shows "${text}"`,
   );
-  await click(app, "[data-test-target]");
+  await click(app, '[data-test-target]');
 }
 
 /**
@@ -152,7 +167,7 @@ export async function clickText(app, selector, text) {
  * (`browser.keys` presses all its keys together, as a chord, so a repeated key would count once.)
  */
 export async function typeKeys(app, keys) {
-  const action = app.browser.action("key");
+  const action = app.browser.action('key');
   for (const key of keys) action.down(key).up(key);
   await action.perform();
 }
