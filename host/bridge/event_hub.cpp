@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "bridge/answer_script.hpp"
-#include "bridge/args.hpp"
+#include "service/args.hpp"
 
 namespace vellix::bridge {
 
@@ -25,7 +25,9 @@ std::string random_suffix() {
   return text;
 }
 
-std::string js(const nlohmann::json& value) { return to_json_text(value); }
+std::string js(const nlohmann::json& value) {
+  return to_json_text(value);
+}
 
 }  // namespace
 
@@ -35,8 +37,8 @@ EventNames EventNames::random() {
 
 bool is_valid_event_name(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '/' || c == ':' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '/' || c == ':' || c == '_';
   });
 }
 
@@ -44,9 +46,9 @@ EventHub::EventHub(ScriptRunner& runner, EventNames names)
     : runner_(runner), names_(std::move(names)) {}
 
 void EventHub::handle(const nlohmann::json& message, const std::string& sender_label,
-                      Reply reply) {
+                      service::Reply reply) {
   try {
-    const auto cmd = required_arg<std::string>(message, "event", "cmd");
+    const auto cmd = service::required_arg<std::string>(message, "event", "cmd");
     if (cmd == "listen") return listen(message, sender_label, reply);
     if (cmd == "unlisten") return unlisten(message, sender_label, reply);
     if (cmd == "emit") return emit_command(message, reply);
@@ -57,10 +59,10 @@ void EventHub::handle(const nlohmann::json& message, const std::string& sender_l
 }
 
 void EventHub::listen(const nlohmann::json& message, const std::string& sender_label,
-                      const Reply& reply) {
-  const auto event = required_arg<std::string>(message, "listen", "event");
-  const auto window_label = optional_arg<std::string>(message, "listen", "windowLabel");
-  const auto handler = required_arg<std::uint32_t>(message, "listen", "handler");
+                      const service::Reply& reply) {
+  const auto event = service::required_arg<std::string>(message, "listen", "event");
+  const auto window_label = service::optional_arg<std::string>(message, "listen", "windowLabel");
+  const auto handler = service::required_arg<std::uint32_t>(message, "listen", "handler");
   if (!is_valid_event_name(event)) return reply.fail(kBadEventName);
   if (window_label && !is_valid_event_name(*window_label)) return reply.fail(kBadWindowLabel);
 
@@ -86,28 +88,30 @@ void EventHub::listen(const nlohmann::json& message, const std::string& sender_l
 }
 
 void EventHub::unlisten(const nlohmann::json& message, const std::string& sender_label,
-                        const Reply& reply) {
-  const auto event = required_arg<std::string>(message, "unlisten", "event");
-  const auto event_id = required_arg<std::int64_t>(message, "unlisten", "eventId");
+                        const service::Reply& reply) {
+  const auto event = service::required_arg<std::string>(message, "unlisten", "event");
+  const auto event_id = service::required_arg<std::int64_t>(message, "unlisten", "eventId");
   if (!is_valid_event_name(event)) return reply.fail(kBadEventName);
   {
     std::lock_guard lock(mutex_);
-    std::erase_if(page_listeners_,
-                  [&](const PageListener& l) { return l.id == static_cast<std::uint64_t>(event_id); });
-    std::erase_if(host_listeners_,
-                  [&](const HostListener& l) { return l.id == static_cast<std::uint64_t>(event_id); });
+    std::erase_if(page_listeners_, [&](const PageListener& l) {
+      return l.id == static_cast<std::uint64_t>(event_id);
+    });
+    std::erase_if(host_listeners_, [&](const HostListener& l) {
+      return l.id == static_cast<std::uint64_t>(event_id);
+    });
   }
-  runner_.run_script(sender_label, "(function(){var r=window[" + js(names_.registry) +
-                                       "];var a=r&&r[" + js(event) +
-                                       "];if(!a)return;var i=a.findIndex(function(l){return l.id===" +
-                                       std::to_string(event_id) + "});if(i>=0)a.splice(i,1);})();");
+  runner_.run_script(sender_label,
+                     "(function(){var r=window[" + js(names_.registry) + "];var a=r&&r[" +
+                         js(event) + "];if(!a)return;var i=a.findIndex(function(l){return l.id===" +
+                         std::to_string(event_id) + "});if(i>=0)a.splice(i,1);})();");
   reply.ok();
 }
 
-void EventHub::emit_command(const nlohmann::json& message, const Reply& reply) {
-  const auto event = required_arg<std::string>(message, "emit", "event");
-  const auto window_label = optional_arg<std::string>(message, "emit", "windowLabel");
-  const auto payload = optional_arg<nlohmann::json>(message, "emit", "payload");
+void EventHub::emit_command(const nlohmann::json& message, const service::Reply& reply) {
+  const auto event = service::required_arg<std::string>(message, "emit", "event");
+  const auto window_label = service::optional_arg<std::string>(message, "emit", "windowLabel");
+  const auto payload = service::optional_arg<nlohmann::json>(message, "emit", "payload");
   try {
     emit(event, window_label, payload.value_or(nullptr));
   } catch (const std::invalid_argument& e) {

@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/event_sink.hpp"
-#include "bridge/reply.hpp"
 #include "bridge/script_runner.hpp"
+#include "service/event_sink.hpp"
+#include "service/reply.hpp"
 
 namespace vellix::bridge {
 
@@ -30,14 +30,14 @@ bool is_valid_event_name(std::string_view name);
 
 // The "Event" module: page listeners live in a page-side registry that the host keeps in step
 // with its own list; events reach the pages through the random dispatch function.
-class EventHub : public EventSink {
+class EventHub : public service::EventSink {
  public:
   EventHub(ScriptRunner& runner, EventNames names);
 
   const EventNames& names() const { return names_; }
 
   // Handles "listen", "unlisten" and "emit" (`message` is the object under "message").
-  void handle(const nlohmann::json& message, const std::string& sender_label, Reply reply);
+  void handle(const nlohmann::json& message, const std::string& sender_label, service::Reply reply);
 
   // Delivers to every window (or the one labelled `window_label`) and to host-side listeners.
   void emit(const std::string& event, const std::optional<std::string>& window_label,
@@ -65,9 +65,11 @@ class EventHub : public EventSink {
     std::function<void(const nlohmann::json&)> handler;
   };
 
-  void listen(const nlohmann::json& message, const std::string& sender_label, const Reply& reply);
-  void unlisten(const nlohmann::json& message, const std::string& sender_label, const Reply& reply);
-  void emit_command(const nlohmann::json& message, const Reply& reply);
+  void listen(const nlohmann::json& message, const std::string& sender_label,
+              const service::Reply& reply);
+  void unlisten(const nlohmann::json& message, const std::string& sender_label,
+                const service::Reply& reply);
+  void emit_command(const nlohmann::json& message, const service::Reply& reply);
 
   ScriptRunner& runner_;
   EventNames names_;

@@ -10,9 +10,9 @@ namespace {
 using testing::FakeScriptRunner;
 
 struct Captured {
-  std::optional<Outcome> outcome;
-  Reply reply() {
-    return Reply([this](Outcome o) { outcome = std::move(o); });
+  std::optional<service::Outcome> outcome;
+  service::Reply reply() {
+    return service::Reply([this](service::Outcome o) { outcome = std::move(o); });
   }
 };
 
@@ -38,8 +38,9 @@ class EventHubTest : public ::testing::Test {
 
 TEST_F(EventHubTest, ListenRegistersInThePageAndAnswersAFreshId) {
   Captured first, second;
-  hub.handle({{"cmd", "listen"}, {"event", "store://change"}, {"windowLabel", nullptr}, {"handler", 77}},
-             "main", first.reply());
+  hub.handle(
+      {{"cmd", "listen"}, {"event", "store://change"}, {"windowLabel", nullptr}, {"handler", 77}},
+      "main", first.reply());
   hub.handle({{"cmd", "listen"}, {"event", "store://change"}, {"handler", 78}}, "main",
              second.reply());
   ASSERT_TRUE(first.outcome && second.outcome);
@@ -55,8 +56,8 @@ TEST_F(EventHubTest, ListenRegistersInThePageAndAnswersAFreshId) {
 
 TEST_F(EventHubTest, WindowCreatedListenersGoBeforeTheLastEntry) {
   Captured c;
-  hub.handle({{"cmd", "listen"}, {"event", std::string(kWindowCreatedEvent)}, {"handler", 1}}, "main",
-             c.reply());
+  hub.handle({{"cmd", "listen"}, {"event", std::string(kWindowCreatedEvent)}, {"handler", 1}},
+             "main", c.reply());
   EXPECT_NE(runner.last_script().find("a.splice(a.length-1,0,l)"), std::string::npos);
 }
 
