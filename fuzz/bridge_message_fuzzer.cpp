@@ -18,9 +18,9 @@
 
 namespace {
 
-using vellix::bridge::Reply;
+using vellix::service::Reply;
 
-class EchoService : public vellix::bridge::Service {
+class EchoService : public vellix::service::Service {
  public:
   explicit EchoService(std::string name) : name_(std::move(name)) {}
   std::string name() const override { return name_; }
@@ -29,7 +29,7 @@ class EchoService : public vellix::bridge::Service {
     if (command == "drop") return;  // dropped replies must still answer
     // An answer given as ready JSON text, as the sql service gives its rows.
     if (command == "text") {
-      return reply(vellix::bridge::Outcome::success(vellix::bridge::JsonText{
+      return reply(vellix::service::Outcome::success(vellix::service::JsonText{
           message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}));
     }
     reply.ok({{"command", command}, {"message", message}});
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every message gets one answer but the load notice of an own page.
   const auto parsed = vellix::bridge::parse_command_message(text);
   const auto* message = std::get_if<vellix::bridge::CommandMessage>(&parsed);
-  const bool own_page = vellix::bridge::origin_of(page) == vellix::bridge::kOwnOrigin;
+  const bool own_page = vellix::bridge::origin_of(page) == vellix::assets::kOwnOrigin;
   const bool routed = message && !(own_page && message->cmd == vellix::bridge::kPageLoadCommand);
   if (answers != (routed ? 1 : 0)) {
     std::fprintf(stderr, "%d answers for a message that needs %d\n", answers, routed ? 1 : 0);

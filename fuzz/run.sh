@@ -15,8 +15,7 @@ targets=("$@")
 build_dir=${VELLIX_FUZZ_BUILD_DIR:-build-fuzz}
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELLIX_FUZZ=ON -DVELLIX_WITH_HOST=OFF -DVELLIX_WITH_PAGES=OFF \
-  -DVELLIX_PARTS="storage;host" -DVELLIX_HOST_PARTS="assets;bridge" >/dev/null
+  -DVELLIX_FUZZ=ON -DVELLIX_WITH_HOST=OFF -DVELLIX_WITH_PAGES=OFF >/dev/null
 for target in "${targets[@]}"; do
   cmake --build "$build_dir" -j"$(nproc)" --target "${target}_fuzzer" >/dev/null
 done

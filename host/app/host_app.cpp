@@ -12,14 +12,14 @@
 #include "app/single_instance.hpp"
 #include "assets/embedded_assets.hpp"
 #include "assets/origin_handler.hpp"
+#include "assets/own_origin.hpp"
 #include "bridge/bridge.hpp"
-#include "bridge/origin.hpp"
 #include "bridge/page_scripts.hpp"
 #include "core/dispatch_core.hpp"
 #include "icon/window_icon.hpp"
 #include "instance/instance_lock.hpp"
 #include "platform/host_platform.hpp"
-#include "runtime/thread_pool.hpp"
+#include "service/executor.hpp"
 #include "storage/settings/settings_store.hpp"
 #include "storage/sql/notes_migrations.hpp"
 #include "storage/sql/sql_bridge.hpp"
@@ -78,7 +78,7 @@ int run_host() {
   PlatformScriptRunner runner(host->main_thread(), host->windows());
   bridge::EventHub events(runner, bridge::EventNames::random());
   core::FileScope scope;
-  runtime::ThreadPool workers;
+  service::Executor workers{service::Executor::default_threads()};
   core::CoreContext core_context{host->windows(),
                                  host->main_thread(),
                                  workers,
@@ -90,7 +90,7 @@ int run_host() {
                                  host->framework_version()};
   bridge::Bridge bridge(runner, events,
                         [&core_context](const std::string& module, const nlohmann::json& message,
-                                        const std::string& sender, bridge::Reply reply) {
+                                        const std::string& sender, service::Reply reply) {
                           core::dispatch_core(module, message, sender, core_context,
                                               std::move(reply));
                         });
@@ -105,7 +105,7 @@ int run_host() {
   platform::WebViewSetup setup;
   setup.document_start_scripts =
       bridge::page_scripts(events.names(), {window_config.label}, window_config.label);
-  setup.own_scheme = std::string(bridge::kOwnScheme);
+  setup.own_scheme = std::string(assets::kOwnScheme);
   setup.serve = [&origin_handler](const std::string& url, std::string& error) {
     return serve_asset(origin_handler, url, error);
   };
@@ -113,10 +113,10 @@ int run_host() {
                                const std::string& label) { bridge.receive(text, page_url, label); };
 
   const auto icon_pixels = icon::window_icon_rgba();
-  auto& window = host->create_window(
-      window_config, setup,
-      {icon::kWindowIconWidth, icon::kWindowIconHeight,
-       std::span<const unsigned char>(icon_pixels.data(), icon_pixels.size())});
+  auto& window =
+      host->create_window(window_config, setup,
+                          {icon::kWindowIconWidth, icon::kWindowIconHeight,
+                           std::span<const unsigned char>(icon_pixels.data(), icon_pixels.size())});
 
   // A close the system asks for (the window manager, or the session ending the program) gives
   // the page a moment to store the note being edited: the page closes the window itself once

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "vellix/version.hpp"
+
 namespace vellix::app {
 
 // Who the program is; fixed when it is built.
@@ -9,11 +11,8 @@ struct Identity {
   std::string_view product_name;
   std::string_view version;
   std::string_view identifier;  // names the per-user folders
-  std::string_view author;
-  std::string_view description;
 };
 
-inline constexpr Identity kIdentity{"Vellix", "0.1.0", "Vellix", "The Vellix developers",
-                                    "A desktop app for notes and outlines"};
+inline constexpr Identity kIdentity{"Vellix", kVersion, "Vellix"};
 
 }  // namespace vellix::app

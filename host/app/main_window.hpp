@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "assets/own_origin.hpp"
 #include "platform/host_platform.hpp"
 
 namespace vellix::app {
@@ -10,7 +13,7 @@ inline platform::WindowConfig main_window_config() {
   config.label = "main";
   // The configured page is "index.html"; the root URL is loaded instead so that the page router
   // starts on "/".
-  config.url = "vellix://localhost/";
+  config.url = std::string(assets::kOwnOrigin) + "/";
   config.title = "Vellix";
   config.width = 800;
   config.height = 600;
@@ -24,7 +27,6 @@ inline platform::WindowConfig main_window_config() {
   config.always_on_top = false;
   config.skip_taskbar = false;
   config.developer_tools = false;
-  config.native_file_drop = false;
   return config;
 }
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "bridge/byte_words.hpp"
+#include "service/byte_words.hpp"
 
 namespace vellix::bridge {
 
@@ -22,8 +22,9 @@ void append_single_quoted(std::string& out, std::string_view text) {
   while (i < text.size()) {
     // Answers are large and hold few quotes: look at eight bytes at a time.
     if (text.size() - i >= 8) {
-      const auto word = byte_words::load(text.data() + i);
-      if (!byte_words::has_byte(word, '\\') && !byte_words::has_byte(word, '\'')) {
+      const auto word = service::byte_words::load(text.data() + i);
+      if (!service::byte_words::has_byte(word, '\\') &&
+          !service::byte_words::has_byte(word, '\'')) {
         i += 8;
         continue;
       }

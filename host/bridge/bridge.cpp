@@ -53,25 +53,26 @@ Bridge::~Bridge() {
   outbox_->close();
 }
 
-void Bridge::register_service(std::shared_ptr<Service> service) {
+void Bridge::register_service(std::shared_ptr<service::Service> service) {
   by_name_[service->name()] = service.get();
   services_.push_back(std::move(service));
 }
 
-Reply Bridge::reply_for(const std::string& window_label, std::uint32_t callback,
-                        std::uint32_t error) {
-  return Reply([outbox = outbox_, window_label, callback, error](Outcome outcome) {
-    const auto id = outcome.ok ? callback : error;
-    outbox->deliver(window_label, outcome.json_text
-                                      ? answer_script_for_json_text(id, *outcome.json_text)
-                                      : answer_script(id, outcome.value));
-  });
+service::Reply Bridge::reply_for(const std::string& window_label, std::uint32_t callback,
+                                 std::uint32_t error) {
+  return service::Reply(
+      [outbox = outbox_, window_label, callback, error](service::Outcome outcome) {
+        const auto id = outcome.ok ? callback : error;
+        outbox->deliver(window_label, outcome.json_text
+                                          ? answer_script_for_json_text(id, *outcome.json_text)
+                                          : answer_script(id, outcome.value));
+      });
 }
 
 void Bridge::receive(const std::string& text, const std::string& page_url,
                      const std::string& window_label) noexcept {
   std::optional<CommandMessage> message;
-  std::optional<Reply> reply;
+  std::optional<service::Reply> reply;
   try {
     auto parsed = parse_command_message(text);
     if (auto* problem = std::get_if<std::string>(&parsed)) {
@@ -80,9 +81,9 @@ void Bridge::receive(const std::string& text, const std::string& page_url,
     }
     message = std::move(std::get<CommandMessage>(parsed));
 
-    const bool own_page = origin_of(page_url) == kOwnOrigin;
+    const bool own_page = origin_of(page_url) == assets::kOwnOrigin;
     // The load notice gets no answer; its callbacks simply stay in the page.
-    if (own_page && message->cmd == kPageLoadCommand) return page_loaded(*message, page_url);
+    if (own_page && message->cmd == kPageLoadCommand) return;
 
     reply = reply_for(window_label, message->callback, message->error);
     if (!own_page) return reply->fail("Remote URLs are not allowed to access the IPC");
@@ -95,7 +96,7 @@ void Bridge::receive(const std::string& text, const std::string& page_url,
 }
 
 void Bridge::route(const CommandMessage& message, const std::string& window_label,
-                   const Reply& reply) {
+                   const service::Reply& reply) {
   if (message.module) {
     auto inner = message.body.find("message");
     if (inner == message.body.end()) return reply.fail("missing field `message`");
@@ -122,17 +123,8 @@ void Bridge::route(const CommandMessage& message, const std::string& window_labe
   reply.fail("not implemented");
 }
 
-void Bridge::page_loaded(const CommandMessage& message, const std::string& page_url) {
-  // The page names its own URL; anything but a text is not one, and the window's URL stands.
-  const auto named = message.body.find("url");
-  const std::string& url = named != message.body.end() && named->is_string()
-                               ? named->get_ref<const std::string&>()
-                               : page_url;
-  for (const auto& service : services_) service->on_page_load(url);
-}
-
 void Bridge::fail_unexpectedly(std::string_view what, const std::optional<CommandMessage>& message,
-                               std::optional<Reply>& reply,
+                               std::optional<service::Reply>& reply,
                                const std::string& window_label) noexcept {
   try {
     const std::string line = one_line(what);

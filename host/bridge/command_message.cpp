@@ -1,7 +1,7 @@
 #include "bridge/command_message.hpp"
 
-#include "bridge/args.hpp"
-#include "bridge/json_depth.hpp"
+#include "service/args.hpp"
+#include "service/json_depth.hpp"
 
 namespace vellix::bridge {
 
@@ -12,7 +12,7 @@ std::optional<std::string> field_error(const nlohmann::json& body, const char* k
                                        bool (*is_ok)(const nlohmann::json&)) {
   auto it = body.find(key);
   if (it == body.end()) return "missing field `" + std::string(key) + "`";
-  if (!is_ok(*it)) return describe_mismatch(*it, expected);
+  if (!is_ok(*it)) return service::describe_mismatch(*it, expected);
   return std::nullopt;
 }
 
@@ -23,11 +23,12 @@ bool is_u32(const nlohmann::json& v) {
 }  // namespace
 
 std::variant<CommandMessage, std::string> parse_command_message(const std::string& text) {
-  if (nests_deeper_than(text, kMaxJsonDepth)) return std::string(kTooDeepDescription);
+  if (service::nests_deeper_than(text, service::kMaxJsonDepth))
+    return std::string(service::kTooDeepDescription);
   nlohmann::json body = nlohmann::json::parse(text, nullptr, false);
   if (body.is_discarded())
     return std::string("expected a JSON object, found text that is not JSON");
-  if (!body.is_object()) return describe_mismatch(body, "struct InvokeMessage");
+  if (!body.is_object()) return service::describe_mismatch(body, "struct InvokeMessage");
 
   constexpr auto is_string = [](const nlohmann::json& v) { return v.is_string(); };
   if (auto e = field_error(body, "cmd", "a string", is_string)) return *e;
@@ -39,7 +40,7 @@ std::variant<CommandMessage, std::string> parse_command_message(const std::strin
   message.callback = body["callback"].get<std::uint32_t>();
   message.error = body["error"].get<std::uint32_t>();
   if (auto it = body.find(kModuleKey); it != body.end() && !it->is_null()) {
-    if (!it->is_string()) return describe_mismatch(*it, "a string");
+    if (!it->is_string()) return service::describe_mismatch(*it, "a string");
     message.module = it->get<std::string>();
   }
   message.body = std::move(body);

@@ -9,8 +9,7 @@
 
 namespace vellix::bridge {
 
-// The name under which core module commands travel, and the reserved key naming the module.
-inline constexpr std::string_view kCoreCommand = "core";
+// The reserved key naming the core module a command is for.
 inline constexpr std::string_view kModuleKey = "__module";
 inline constexpr std::string_view kPageLoadCommand = "__initialized";
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "bridge/answer_script.hpp"
-#include "bridge/args.hpp"
+#include "service/args.hpp"
 
 namespace vellix::bridge {
 
@@ -43,9 +43,9 @@ EventHub::EventHub(ScriptRunner& runner, EventNames names)
     : runner_(runner), names_(std::move(names)) {}
 
 void EventHub::handle(const nlohmann::json& message, const std::string& /*sender_label*/,
-                      Reply reply) {
+                      service::Reply reply) {
   try {
-    const auto cmd = required_arg<std::string>(message, "event", "cmd");
+    const auto cmd = service::required_arg<std::string>(message, "event", "cmd");
     if (cmd == "listen") return listen(message, reply);
     if (cmd == "unlisten") return unlisten(message, reply);
     if (cmd == "emit") return emit_command(message, reply);
@@ -55,26 +55,26 @@ void EventHub::handle(const nlohmann::json& message, const std::string& /*sender
   }
 }
 
-void EventHub::listen(const nlohmann::json& message, const Reply& reply) {
-  const auto event = required_arg<std::string>(message, "listen", "event");
-  const auto window_label = optional_arg<std::string>(message, "listen", "windowLabel");
-  required_arg<std::uint32_t>(message, "listen", "handler");
+void EventHub::listen(const nlohmann::json& message, const service::Reply& reply) {
+  const auto event = service::required_arg<std::string>(message, "listen", "event");
+  const auto window_label = service::optional_arg<std::string>(message, "listen", "windowLabel");
+  service::required_arg<std::uint32_t>(message, "listen", "handler");
   if (!is_valid_event_name(event)) return reply.fail(kBadEventName);
   if (window_label && !is_valid_event_name(*window_label)) return reply.fail(kBadWindowLabel);
   reply.ok(next_id_.fetch_add(1));
 }
 
-void EventHub::unlisten(const nlohmann::json& message, const Reply& reply) {
-  const auto event = required_arg<std::string>(message, "unlisten", "event");
-  required_arg<std::int64_t>(message, "unlisten", "eventId");
+void EventHub::unlisten(const nlohmann::json& message, const service::Reply& reply) {
+  const auto event = service::required_arg<std::string>(message, "unlisten", "event");
+  service::required_arg<std::int64_t>(message, "unlisten", "eventId");
   if (!is_valid_event_name(event)) return reply.fail(kBadEventName);
   reply.ok();
 }
 
-void EventHub::emit_command(const nlohmann::json& message, const Reply& reply) {
-  const auto event = required_arg<std::string>(message, "emit", "event");
-  const auto window_label = optional_arg<std::string>(message, "emit", "windowLabel");
-  const auto payload = optional_arg<nlohmann::json>(message, "emit", "payload");
+void EventHub::emit_command(const nlohmann::json& message, const service::Reply& reply) {
+  const auto event = service::required_arg<std::string>(message, "emit", "event");
+  const auto window_label = service::optional_arg<std::string>(message, "emit", "windowLabel");
+  const auto payload = service::optional_arg<nlohmann::json>(message, "emit", "payload");
   try {
     emit(event, window_label, payload.value_or(nullptr));
   } catch (const std::invalid_argument& e) {

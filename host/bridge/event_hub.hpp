@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/event_sink.hpp"
-#include "bridge/reply.hpp"
 #include "bridge/script_runner.hpp"
+#include "service/event_sink.hpp"
+#include "service/reply.hpp"
 
 namespace vellix::bridge {
 
@@ -28,23 +28,23 @@ bool is_valid_event_name(std::string_view name);
 // The "Event" module. The listeners live in the pages, kept by the bridge script: the host checks
 // listen and unlisten commands and numbers the listeners, and delivers each event as one call of
 // the script's dispatch function with the event name, window label and payload as JSON arguments.
-class EventHub : public EventSink {
+class EventHub : public service::EventSink {
  public:
   EventHub(ScriptRunner& runner, EventNames names);
 
   const EventNames& names() const { return names_; }
 
   // Handles "listen", "unlisten" and "emit" (`message` is the object under "message").
-  void handle(const nlohmann::json& message, const std::string& sender_label, Reply reply);
+  void handle(const nlohmann::json& message, const std::string& sender_label, service::Reply reply);
 
   // Delivers to every window, or to the one labelled `window_label`.
   void emit(const std::string& event, const std::optional<std::string>& window_label,
             const nlohmann::json& payload) override;
 
  private:
-  void listen(const nlohmann::json& message, const Reply& reply);
-  void unlisten(const nlohmann::json& message, const Reply& reply);
-  void emit_command(const nlohmann::json& message, const Reply& reply);
+  void listen(const nlohmann::json& message, const service::Reply& reply);
+  void unlisten(const nlohmann::json& message, const service::Reply& reply);
+  void emit_command(const nlohmann::json& message, const service::Reply& reply);
 
   ScriptRunner& runner_;
   EventNames names_;

@@ -10,7 +10,8 @@ std::string origin_of(std::string_view url) {
   auto authority = rest.substr(0, authority_end);
   if (authority.empty()) return {};
   // Drop user information; it never belongs to the origin.
-  if (auto at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
+  if (auto at = authority.rfind('@'); at != std::string_view::npos)
+    authority = authority.substr(at + 1);
   return std::string(url.substr(0, scheme_end)) + "://" + std::string(authority);
 }
 

@@ -3,12 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace vellix::bridge {
+#include "assets/own_origin.hpp"
 
-// The program's own origin: a custom scheme the web view treats as secure and routes to the
-// asset handler, never to the network.
-inline constexpr std::string_view kOwnScheme = "vellix";
-inline constexpr std::string_view kOwnOrigin = "vellix://localhost";
+namespace vellix::bridge {
 
 // "scheme://host[:port]" of a URL, or the empty text when the URL has no authority part.
 std::string origin_of(std::string_view url);

@@ -1,10 +1,10 @@
 #include <array>
 #include <string_view>
 
-#include "bridge/args.hpp"
 #include "core/command_decoding.hpp"
 #include "core/modules.hpp"
 #include "core/refusal.hpp"
+#include "service/args.hpp"
 
 namespace vellix::core {
 
@@ -13,13 +13,13 @@ constexpr std::array<std::string_view, 5> kCommands = {"getAppVersion", "getAppN
                                                        "getHostVersion", "show", "hide"};
 }
 
-void run_app(const nlohmann::json& message, CoreContext& ctx, const bridge::Reply& reply) {
+void run_app(const nlohmann::json& message, CoreContext& ctx, const service::Reply& reply) {
   const auto cmd = command_name(message);
   if (cmd == "getAppVersion") return reply.ok(ctx.app_version);
   if (cmd == "getAppName") return reply.ok(ctx.app_name);
   if (cmd == "getHostVersion") return reply.ok(ctx.framework_version);
   if (cmd == "show" || cmd == "hide") return reply.fail(not_in_allowlist("app > " + cmd));
-  throw bridge::ArgumentError(unknown_variant(cmd, kCommands));
+  throw service::ArgumentError(unknown_variant(cmd, kCommands));
 }
 
 }  // namespace vellix::core

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "bridge/args.hpp"
+#include "service/args.hpp"
 
 namespace vellix::core {
 
@@ -56,8 +56,8 @@ std::filesystem::path base_folder_path(std::int64_t number, std::string_view app
     case BaseFolder::app_cache:
       return xdg(env, "XDG_CACHE_HOME", ".cache") / app;
   }
-  throw bridge::ArgumentError("unknown base folder " + std::to_string(number) +
-                              ": expected a number from 1 to 8");
+  throw service::ArgumentError("unknown base folder " + std::to_string(number) +
+                               ": expected a number from 1 to 8");
 }
 
 }  // namespace vellix::core

@@ -28,7 +28,7 @@ using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
 
 std::optional<std::string> process_environment(const char* name);
 
-// The folder a base-folder number stands for. Throws bridge::ArgumentError for a number that is
+// The folder a base-folder number stands for. Throws service::ArgumentError for a number that is
 // not offered, std::runtime_error when the folder cannot be determined (no home folder).
 std::filesystem::path base_folder_path(std::int64_t number, std::string_view app_identifier,
                                        const EnvLookup& env = process_environment);

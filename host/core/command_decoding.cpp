@@ -1,6 +1,6 @@
 #include "core/command_decoding.hpp"
 
-#include "bridge/args.hpp"
+#include "service/args.hpp"
 
 namespace vellix::core {
 
@@ -9,9 +9,9 @@ namespace {
 nlohmann::json as_object(const nlohmann::json& value, std::string_view command,
                          std::string_view key) {
   if (!value.is_object())
-    throw bridge::ArgumentError("invalid args `" + std::string(key) + "` for command `" +
-                                std::string(command) +
-                                "`: " + bridge::describe_mismatch(value, "a map"));
+    throw service::ArgumentError("invalid args `" + std::string(key) + "` for command `" +
+                                 std::string(command) +
+                                 "`: " + service::describe_mismatch(value, "a map"));
   return value;
 }
 
@@ -19,10 +19,10 @@ nlohmann::json as_object(const nlohmann::json& value, std::string_view command,
 
 std::string command_name(const nlohmann::json& message) {
   if (!message.is_object())
-    throw bridge::ArgumentError(bridge::describe_mismatch(message, "a map"));
+    throw service::ArgumentError(service::describe_mismatch(message, "a map"));
   const auto it = message.find("cmd");
-  if (it == message.end()) throw bridge::ArgumentError("missing field `cmd`");
-  if (!it->is_string()) throw bridge::ArgumentError(bridge::describe_mismatch(*it, "a string"));
+  if (it == message.end()) throw service::ArgumentError("missing field `cmd`");
+  if (!it->is_string()) throw service::ArgumentError(service::describe_mismatch(*it, "a string"));
   return it->get<std::string>();
 }
 
@@ -41,14 +41,14 @@ std::string unknown_variant(std::string_view value, std::span<const std::string_
 
 nlohmann::json optional_object(const nlohmann::json& message, std::string_view command,
                                std::string_view key) {
-  const auto value = bridge::optional_arg<nlohmann::json>(message, command, key);
+  const auto value = service::optional_arg<nlohmann::json>(message, command, key);
   if (!value) return nlohmann::json::object();
   return as_object(*value, command, key);
 }
 
 nlohmann::json required_object(const nlohmann::json& message, std::string_view command,
                                std::string_view key) {
-  return as_object(bridge::required_arg<nlohmann::json>(message, command, key), command, key);
+  return as_object(service::required_arg<nlohmann::json>(message, command, key), command, key);
 }
 
 }  // namespace vellix::core

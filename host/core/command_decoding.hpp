@@ -8,7 +8,7 @@
 
 namespace vellix::core {
 
-// The module command a core message names under "cmd". Throws bridge::ArgumentError with a
+// The module command a core message names under "cmd". Throws service::ArgumentError with a
 // decoder description when the message is not an object or "cmd" is missing or not text.
 std::string command_name(const nlohmann::json& message);
 

@@ -5,7 +5,7 @@
 
 #include "core/file_scope.hpp"
 #include "platform/platform.hpp"
-#include "runtime/thread_pool.hpp"
+#include "service/executor.hpp"
 
 namespace vellix::core {
 
@@ -14,7 +14,7 @@ namespace vellix::core {
 struct CoreContext {
   platform::Windows& windows;
   platform::MainThread& main_thread;
-  runtime::ThreadPool& workers;
+  service::Executor& workers;
   FileScope& scope;
   platform::OpenWithSystem open_with_system;
   std::function<void(int)> exit_process;  // ends the process at once with that status

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/args.hpp"
-#include "core/answer_guard.hpp"
 #include "core/command_decoding.hpp"
 #include "core/dialog_options.hpp"
 #include "core/modules.hpp"
 #include "core/refusal.hpp"
 #include "core/save_path.hpp"
+#include "service/answer.hpp"
+#include "service/args.hpp"
 
 namespace vellix::core {
 
@@ -25,9 +25,9 @@ constexpr const char* kNoWindow = "webview not found: invalid label or it was cl
 // The picks join the scope before the page hears of them, so its next file command is allowed.
 // Resolving them touches the file system, so it happens on a worker.
 void open_dialog(const OpenDialogRequest& request, platform::Window& window, CoreContext& ctx,
-                 const bridge::Reply& reply) {
+                 const service::Reply& reply) {
   FileScope& scope = ctx.scope;
-  runtime::ThreadPool& workers = ctx.workers;
+  service::Executor& workers = ctx.workers;
   const bool multiple = request.options.multiple;
   const bool directory = request.options.directory;
   const bool recursive = request.recursive;
@@ -35,7 +35,7 @@ void open_dialog(const OpenDialogRequest& request, platform::Window& window, Cor
                                        reply](std::optional<std::vector<std::string>> picked) {
     if (!picked || (picked->empty() && !multiple)) return reply.ok(nullptr);
     workers.submit([&scope, multiple, directory, recursive, reply, paths = *std::move(picked)] {
-      answer_from(reply, [&]() -> nlohmann::json {
+      service::answer(reply, [&]() -> nlohmann::json {
         for (const auto& path : paths) {
           if (directory) {
             scope.allow_folder(path, recursive);
@@ -62,7 +62,7 @@ bool name_taken(const std::string& path) {
 // question looked at: when a file of the completed name exists, the dialog is shown again with
 // that name filled in, and its question decides.
 void save_dialog(const platform::SaveDialogOptions& options, platform::Window& window,
-                 CoreContext& ctx, const bridge::Reply& reply) {
+                 CoreContext& ctx, const service::Reply& reply) {
   const std::string label = window.label();
   window.save_dialog(
       options, [&ctx, options, label, reply](std::optional<platform::SavePick> picked) {
@@ -80,7 +80,7 @@ void save_dialog(const platform::SaveDialogOptions& options, platform::Window& w
             });
             return;
           }
-          answer_from(reply, [&]() -> nlohmann::json {
+          service::answer(reply, [&]() -> nlohmann::json {
             ctx.scope.allow_file(path);
             return path;
           });
@@ -91,7 +91,7 @@ void save_dialog(const platform::SaveDialogOptions& options, platform::Window& w
 }  // namespace
 
 void run_dialog(const nlohmann::json& message, const std::string& sender_label, CoreContext& ctx,
-                const bridge::Reply& reply) {
+                const service::Reply& reply) {
   const auto cmd = command_name(message);
   if (cmd == "openDialog" || cmd == "saveDialog") {
     // Decoded before the window is looked up: a malformed request never shows a dialog.
@@ -110,7 +110,7 @@ void run_dialog(const nlohmann::json& message, const std::string& sender_label, 
   if (cmd == "messageDialog") return reply.fail(not_in_allowlist("dialog > message"));
   if (cmd == "askDialog") return reply.fail(not_in_allowlist("dialog > ask"));
   if (cmd == "confirmDialog") return reply.fail(not_in_allowlist("dialog > confirm"));
-  throw bridge::ArgumentError(unknown_variant(cmd, kCommands));
+  throw service::ArgumentError(unknown_variant(cmd, kCommands));
 }
 
 }  // namespace vellix::core

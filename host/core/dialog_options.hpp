@@ -16,7 +16,7 @@ struct OpenDialogRequest {
 };
 
 // Decode the "options" argument of openDialog / saveDialog (missing or null: all defaults).
-// Throws bridge::ArgumentError naming the key that is missing or mistyped.
+// Throws service::ArgumentError naming the key that is missing or mistyped.
 OpenDialogRequest decode_open_dialog(const nlohmann::json& message, std::string_view command);
 platform::SaveDialogOptions decode_save_dialog(const nlohmann::json& message,
                                                std::string_view command);

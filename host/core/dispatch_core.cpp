@@ -7,7 +7,7 @@
 namespace vellix::core {
 
 void dispatch_core(const std::string& module, const nlohmann::json& message,
-                   const std::string& sender_label, CoreContext& ctx, bridge::Reply reply) {
+                   const std::string& sender_label, CoreContext& ctx, service::Reply reply) {
   try {
     if (module == "App") return run_app(message, ctx, reply);
     if (module == "Process") return run_process(message, ctx, reply);

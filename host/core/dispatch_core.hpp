@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/reply.hpp"
 #include "core/core_context.hpp"
+#include "service/reply.hpp"
 
 namespace vellix::core {
 
@@ -14,6 +14,6 @@ namespace vellix::core {
 // names the window that sent it. Answers through `reply` exactly once, possibly later and from
 // another thread; "close" and "exit" may end the process before the answer arrives.
 void dispatch_core(const std::string& module, const nlohmann::json& message,
-                   const std::string& sender_label, CoreContext& ctx, bridge::Reply reply);
+                   const std::string& sender_label, CoreContext& ctx, service::Reply reply);
 
 }  // namespace vellix::core

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "service/file_descriptor.hpp"
+
 namespace vellix::core {
 
 namespace {
@@ -41,32 +43,13 @@ struct stat status_of(int fd, const std::string& shown) {
   return status;
 }
 
-// Closes on every path out; a failed close after writing is reported by write_whole_file.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  [[nodiscard]] int get() const { return fd_; }
-  int release_and_close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 std::string read_whole_file(const std::filesystem::path& resolved, const std::string& shown,
                             std::size_t max_bytes) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer, possibly for good.
-  FileDescriptor fd(::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  service::FileDescriptor fd(
+      ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (fd.get() < 0) fail_open(shown, errno);
   const auto status = status_of(fd.get(), shown);
   // A folder opens but cannot be read; name the path as for any unreadable file.
@@ -100,21 +83,14 @@ void write_whole_file(const std::filesystem::path& resolved, const std::string& 
   };
   if (struct stat before{}; ::lstat(resolved.c_str(), &before) == 0) refuse_pipes(before);
   // Without O_NONBLOCK, opening a FIFO put there meanwhile would wait for a reader.
-  FileDescriptor fd(::open(
+  service::FileDescriptor fd(::open(
       resolved.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
   if (fd.get() < 0) fail_open(shown, errno);
   refuse_pipes(status_of(fd.get(), shown));
 
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd.get(), bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      throw std::runtime_error(system_text(errno));
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
+  service::write_all(fd.get(), bytes);
   // Some file systems report a failed write only at close; that must not pass as success.
-  if (fd.release_and_close() != 0) throw std::runtime_error(system_text(errno));
+  fd.close();
 }
 
 }  // namespace vellix::core

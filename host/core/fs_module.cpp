@@ -4,14 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/args.hpp"
-#include "core/answer_guard.hpp"
 #include "core/command_decoding.hpp"
 #include "core/file_io.hpp"
 #include "core/fs_request_path.hpp"
 #include "core/modules.hpp"
 #include "core/refusal.hpp"
-#include "core/utf8.hpp"
+#include "service/answer.hpp"
+#include "service/args.hpp"
+#include "service/utf8.hpp"
 
 namespace vellix::core {
 
@@ -26,19 +26,19 @@ constexpr std::array<std::string_view, 7> kRefused = {
 
 // "contents" as raw bytes; anything but integers 0..255 is refused before the file is touched.
 std::string decode_bytes(const nlohmann::json& message, std::string_view command) {
-  const auto values = bridge::required_arg<nlohmann::json::array_t>(message, command, "contents");
+  const auto values = service::required_arg<nlohmann::json::array_t>(message, command, "contents");
   std::string bytes;
   bytes.reserve(values.size());
   for (const auto& value : values) {
     const bool integral = value.is_number_integer() || value.is_number_unsigned();
     if (!integral)
-      throw bridge::ArgumentError("invalid args `contents` for command `" + std::string(command) +
-                                  "`: " + bridge::describe_mismatch(value, "u8"));
+      throw service::ArgumentError("invalid args `contents` for command `" + std::string(command) +
+                                   "`: " + service::describe_mismatch(value, "u8"));
     if (value.is_number_unsigned()
             ? value.get<std::uint64_t>() > 255
             : (value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > 255))
-      throw bridge::ArgumentError("invalid args `contents` for command `" + std::string(command) +
-                                  "`: invalid value: integer `" + value.dump() + "`, expected u8");
+      throw service::ArgumentError("invalid args `contents` for command `" + std::string(command) +
+                                   "`: invalid value: integer `" + value.dump() + "`, expected u8");
     bytes.push_back(static_cast<char>(value.get<int>()));
   }
   return bytes;
@@ -53,7 +53,7 @@ nlohmann::json byte_array(const std::string& bytes) {
 
 }  // namespace
 
-void run_fs(const nlohmann::json& message, CoreContext& ctx, const bridge::Reply& reply) {
+void run_fs(const nlohmann::json& message, CoreContext& ctx, const service::Reply& reply) {
   const auto cmd = command_name(message);
   FileScope& scope = ctx.scope;
 
@@ -61,11 +61,11 @@ void run_fs(const nlohmann::json& message, CoreContext& ctx, const bridge::Reply
     const auto requested = requested_path(message, cmd, ctx.app_name);
     const bool as_text = cmd == "readTextFile";
     ctx.workers.submit([&scope, requested, as_text, reply] {
-      answer_from(reply, [&]() -> nlohmann::json {
+      service::answer(reply, [&]() -> nlohmann::json {
         const auto shown = requested.string();
         auto content = read_whole_file(scoped_path(scope, requested), shown);
         if (!as_text) return byte_array(content);
-        if (!is_valid_utf8(content))
+        if (!service::is_valid_utf8(content))
           throw std::runtime_error("path: " + shown + ": stream did not contain valid UTF-8");
         return content;
       });
@@ -77,7 +77,7 @@ void run_fs(const nlohmann::json& message, CoreContext& ctx, const bridge::Reply
     const auto requested = requested_path(message, cmd, ctx.app_name);
     auto bytes = decode_bytes(message, cmd);
     ctx.workers.submit([&scope, requested, bytes = std::move(bytes), reply] {
-      answer_from(reply, [&]() -> nlohmann::json {
+      service::answer(reply, [&]() -> nlohmann::json {
         write_whole_file(scoped_path(scope, requested), requested.string(), bytes);
         return nullptr;
       });
@@ -87,7 +87,7 @@ void run_fs(const nlohmann::json& message, CoreContext& ctx, const bridge::Reply
 
   for (const auto refused : kRefused)
     if (cmd == refused) return reply.fail(not_in_allowlist("fs > " + cmd));
-  throw bridge::ArgumentError(unknown_variant(cmd, kCommands));
+  throw service::ArgumentError(unknown_variant(cmd, kCommands));
 }
 
 }  // namespace vellix::core

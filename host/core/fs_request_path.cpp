@@ -4,26 +4,26 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "bridge/args.hpp"
 #include "core/base_folder.hpp"
 #include "core/command_decoding.hpp"
+#include "service/args.hpp"
 
 namespace vellix::core {
 
 std::filesystem::path requested_path(const nlohmann::json& message, std::string_view command,
                                      std::string_view app_identifier) {
-  const auto text = bridge::required_arg<std::string>(message, command, "path");
+  const auto text = service::required_arg<std::string>(message, command, "path");
   // The system would stop reading the path at a NUL and open a different file than checked.
   if (text.find('\0') != std::string::npos)
-    throw bridge::ArgumentError("invalid args `path` for command `" + std::string(command) +
-                                "`: the path contains a NUL character");
+    throw service::ArgumentError("invalid args `path` for command `" + std::string(command) +
+                                 "`: the path contains a NUL character");
   std::filesystem::path path(text);
   if (std::any_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; }))
-    throw bridge::ArgumentError(
+    throw service::ArgumentError(
         "cannot traverse directory, rewrite the path without the use of `../`");
 
   const auto options = optional_object(message, command, "options");
-  const auto dir = bridge::optional_arg<std::int64_t>(options, command, "dir");
+  const auto dir = service::optional_arg<std::int64_t>(options, command, "dir");
   if (!dir) return path;
   return base_folder_path(*dir, app_identifier) / path;
 }

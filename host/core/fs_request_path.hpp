@@ -11,7 +11,7 @@
 namespace vellix::core {
 
 // The path a file command names: its "path" argument, taken relative to the base folder of
-// "options": {"dir": n} when given. Throws bridge::ArgumentError for a missing or mistyped
+// "options": {"dir": n} when given. Throws service::ArgumentError for a missing or mistyped
 // argument, a ".." component, a NUL character or an unknown base folder. Cheap: no file access.
 std::filesystem::path requested_path(const nlohmann::json& message, std::string_view command,
                                      std::string_view app_identifier);

@@ -1,11 +1,11 @@
 #include <array>
 #include <string_view>
 
-#include "bridge/args.hpp"
 #include "core/command_decoding.hpp"
 #include "core/modules.hpp"
 #include "core/refusal.hpp"
 #include "core/shell_open_rule.hpp"
+#include "service/args.hpp"
 
 namespace vellix::core {
 
@@ -14,11 +14,11 @@ constexpr std::array<std::string_view, 4> kCommands = {"open", "execute", "stdin
                                                        "killChild"};
 }
 
-void run_shell(const nlohmann::json& message, CoreContext& ctx, const bridge::Reply& reply) {
+void run_shell(const nlohmann::json& message, CoreContext& ctx, const service::Reply& reply) {
   const auto cmd = command_name(message);
   if (cmd == "open") {
-    const auto path = bridge::required_arg<std::string>(message, cmd, "path");
-    const auto with = bridge::optional_arg<std::string>(message, cmd, "with");
+    const auto path = service::required_arg<std::string>(message, cmd, "path");
+    const auto with = service::optional_arg<std::string>(message, cmd, "with");
     if (!may_open_with_system(path))
       return reply.fail("shell > open refused `" + path +
                         "`: only mailto:, tel:, http:// and https:// addresses may be opened");
@@ -31,7 +31,7 @@ void run_shell(const nlohmann::json& message, CoreContext& ctx, const bridge::Re
   }
   if (cmd == "execute" || cmd == "stdinWrite" || cmd == "killChild")
     return reply.fail(not_in_allowlist("shell > execute or shell > sidecar"));
-  throw bridge::ArgumentError(unknown_variant(cmd, kCommands));
+  throw service::ArgumentError(unknown_variant(cmd, kCommands));
 }
 
 }  // namespace vellix::core

@@ -33,7 +33,6 @@ struct WindowConfig {
   bool always_on_top = false;
   bool skip_taskbar = false;
   bool developer_tools = false;
-  bool native_file_drop = false;
 };
 
 // An answer of the program's own origin.

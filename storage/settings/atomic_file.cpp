@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "service/file_descriptor.hpp"
+
 namespace vellix::storage {
 
 namespace {
@@ -17,27 +19,6 @@ namespace {
 [[noreturn]] void fail(int error) {
   throw std::system_error(error, std::generic_category());
 }
-
-// An open file descriptor that is closed when it goes out of scope.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now, reporting the error that a delayed write may only show here.
-  void close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) fail(errno);
-  }
-
- private:
-  int fd_;
-};
 
 // Temporary files are named "<file>.<8 hex digits>.tmp".
 constexpr std::string_view kTemporaryEnd = ".tmp";
@@ -54,7 +35,8 @@ bool is_temporary_name(std::string_view name) {
 
 // Creates a new file with a name of its own beside `file`; the mode follows the umask, as a
 // plain create would.
-FileDescriptor create_temporary(const std::filesystem::path& file, std::filesystem::path& name) {
+service::FileDescriptor create_temporary(const std::filesystem::path& file,
+                                         std::filesystem::path& name) {
   std::random_device seed;
   std::mt19937 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -64,21 +46,10 @@ FileDescriptor create_temporary(const std::filesystem::path& file, std::filesyst
     name = file;
     name += suffix;
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return FileDescriptor(fd);
+    if (fd >= 0) return service::FileDescriptor(fd);
     if (errno != EEXIST) fail(errno);
   }
   fail(EEXIST);
-}
-
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      fail(errno);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 void sync_folder(const std::filesystem::path& folder) {
@@ -102,10 +73,10 @@ void take_mode_of(const std::filesystem::path& file, int fd) {
 
 void replace_file_atomically(const std::filesystem::path& file, std::string_view bytes) {
   std::filesystem::path temporary;
-  FileDescriptor out = create_temporary(file, temporary);
+  service::FileDescriptor out = create_temporary(file, temporary);
   try {
     take_mode_of(file, out.get());
-    write_all(out.get(), bytes);
+    service::write_all(out.get(), bytes);
     if (::fsync(out.get()) != 0) fail(errno);
     out.close();
     if (::rename(temporary.c_str(), file.c_str()) != 0) fail(errno);

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/args.hpp"
-#include "storage/answer.hpp"
+#include "service/answer.hpp"
+#include "service/args.hpp"
 #include "storage/app_relative_path.hpp"
 #include "storage/command_error.hpp"
 #include "storage/settings/atomic_file.hpp"
@@ -35,7 +35,7 @@ struct SettingsStore::Request {
   nlohmann::json value;
 };
 
-SettingsStore::SettingsStore(std::filesystem::path app_dir, bridge::EventSink& events)
+SettingsStore::SettingsStore(std::filesystem::path app_dir, service::EventSink& events)
     : app_dir_(std::move(app_dir)), events_(events) {
   // Before any command: a save under way in this process is never mistaken for a leftover.
   commands_.submit([this] { remove_leftover_temporaries(app_dir_); });
@@ -44,24 +44,24 @@ SettingsStore::SettingsStore(std::filesystem::path app_dir, bridge::EventSink& e
 SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::handle(const std::string& command, const nlohmann::json& message,
-                           bridge::Reply reply) {
+                           service::Reply reply) {
   if (!kCommands.contains(command)) {
     reply.fail("command " + command + " not found");
     return;
   }
   Request request{command, {}, {}, nullptr};
   try {
-    request.path = bridge::required_arg<std::string>(message, command, "path");
+    request.path = service::required_arg<std::string>(message, command, "path");
     if (takes_key(command))
-      request.key = bridge::required_arg<std::string>(message, command, "key");
+      request.key = service::required_arg<std::string>(message, command, "key");
     if (command == "set")
-      request.value = bridge::required_arg<nlohmann::json>(message, command, "value");
-  } catch (const bridge::ArgumentError& error) {
+      request.value = service::required_arg<nlohmann::json>(message, command, "value");
+  } catch (const service::ArgumentError& error) {
     reply.fail(error.what());
     return;
   }
   commands_.submit([this, request = std::move(request), reply] {
-    answer(reply, [&] {
+    service::answer(reply, [&] {
       std::lock_guard lock(stores_mutex_);
       return run(request);
     });

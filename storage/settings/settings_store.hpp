@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/event_sink.hpp"
-#include "bridge/service.hpp"
-#include "runtime/serial_executor.hpp"
+#include "service/event_sink.hpp"
+#include "service/executor.hpp"
+#include "service/service.hpp"
 
 namespace vellix::storage {
 
@@ -24,16 +24,16 @@ namespace vellix::storage {
 // A store whose file is there but could not be read starts empty and is never saved over that
 // file (it may hold the user's settings) until a load reads it. Temporary files that a save
 // killed halfway left in the application directory are removed at start.
-class SettingsStore : public bridge::Service {
+class SettingsStore : public service::Service {
  public:
-  SettingsStore(std::filesystem::path app_dir, bridge::EventSink& events);
+  SettingsStore(std::filesystem::path app_dir, service::EventSink& events);
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
   ~SettingsStore() override;
 
   std::string name() const override { return "store"; }
   void handle(const std::string& command, const nlohmann::json& message,
-              bridge::Reply reply) override;
+              service::Reply reply) override;
   // Finishes the queued commands, then saves every store; failures go to stderr.
   void on_exit() override;
 
@@ -47,13 +47,13 @@ class SettingsStore : public bridge::Service {
   void save(const std::string& path, const nlohmann::json& store);
 
   const std::filesystem::path app_dir_;
-  bridge::EventSink& events_;
+  service::EventSink& events_;
 
   std::mutex stores_mutex_;                        // held for each whole command
   std::map<std::string, nlohmann::json> stores_;   // path -> JSON object
   std::map<std::string, std::string> kept_files_;  // path -> why its file could not be read
 
-  runtime::SerialExecutor commands_;  // last: drains before the stores go away
+  service::Executor commands_{1};  // last: drains before the stores go away
 };
 
 }  // namespace vellix::storage

@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "bridge/args.hpp"
-#include "bridge/json_depth.hpp"
+#include "service/args.hpp"
+#include "service/json_depth.hpp"
 #include "storage/settings/atomic_file.hpp"
 
 namespace vellix::storage {
@@ -66,8 +66,8 @@ std::string read_whole_file(const std::filesystem::path& file) {
 
 nlohmann::json read_store_file(const std::filesystem::path& file) {
   const std::string text = read_whole_file(file);
-  if (bridge::nests_deeper_than(text, bridge::kMaxJsonDepth))
-    throw CommandError("Failed to deserialize store. " + std::string(bridge::kTooDeepDescription));
+  if (service::nests_deeper_than(text, service::kMaxJsonDepth))
+    throw CommandError("Failed to deserialize store. " + std::string(service::kTooDeepDescription));
   nlohmann::json entries;
   try {
     entries = nlohmann::json::parse(text);
@@ -76,7 +76,7 @@ nlohmann::json read_store_file(const std::filesystem::path& file) {
   }
   if (!entries.is_object())
     throw CommandError("Failed to deserialize store. " +
-                       bridge::describe_mismatch(entries, "a map"));
+                       service::describe_mismatch(entries, "a map"));
   return entries;
 }
 

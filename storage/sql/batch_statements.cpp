@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bridge/args.hpp"
+#include "service/args.hpp"
 
 namespace vellix::storage {
 
@@ -13,7 +13,7 @@ constexpr std::string_view kInvalid = "invalid args `statements` for command `ba
 constexpr std::string_view kReference = "insertIdOf";
 
 [[noreturn]] void refuse(const std::string& where, const std::string& problem) {
-  throw bridge::ArgumentError(std::string(kInvalid) + where + ": " + problem);
+  throw service::ArgumentError(std::string(kInvalid) + where + ": " + problem);
 }
 
 std::string place(std::size_t statement) {
@@ -30,7 +30,7 @@ BatchValue decode_value(const nlohmann::json& value, std::size_t statement, std:
   if (value.size() != 1 || found == value.end() || !found->is_number_integer() ||
       found->get<std::int64_t>() < 0) {
     refuse(place(statement, index),
-           bridge::describe_mismatch(value, "{\"insertIdOf\": index of an earlier statement}"));
+           service::describe_mismatch(value, "{\"insertIdOf\": index of an earlier statement}"));
   }
   const auto earlier = found->get<std::uint64_t>();
   if (earlier >= statement) {
@@ -42,17 +42,17 @@ BatchValue decode_value(const nlohmann::json& value, std::size_t statement, std:
 
 BatchStatement decode_statement(const nlohmann::json& entry, std::size_t statement) {
   if (!entry.is_object()) {
-    refuse(place(statement),
-           bridge::describe_mismatch(entry, "a map with a string `query` and a sequence `values`"));
+    refuse(place(statement), service::describe_mismatch(
+                                 entry, "a map with a string `query` and a sequence `values`"));
   }
   const auto query = entry.find("query");
   if (query == entry.end()) refuse(place(statement), "missing required key query");
   if (!query->is_string())
-    refuse(place(statement) + ".query", bridge::describe_mismatch(*query, "a string"));
+    refuse(place(statement) + ".query", service::describe_mismatch(*query, "a string"));
   const auto values = entry.find("values");
   if (values == entry.end()) refuse(place(statement), "missing required key values");
   if (!values->is_array())
-    refuse(place(statement) + ".values", bridge::describe_mismatch(*values, "a sequence"));
+    refuse(place(statement) + ".values", service::describe_mismatch(*values, "a sequence"));
 
   BatchStatement decoded{query->get<std::string>(), {}};
   decoded.values.reserve(values->size());
@@ -65,8 +65,8 @@ BatchStatement decode_statement(const nlohmann::json& entry, std::size_t stateme
 
 std::vector<BatchStatement> decode_batch_statements(const nlohmann::json& statements) {
   if (!statements.is_array()) {
-    throw bridge::ArgumentError(std::string(kInvalid) +
-                                bridge::describe_mismatch(statements, "a sequence"));
+    throw service::ArgumentError(std::string(kInvalid) +
+                                 service::describe_mismatch(statements, "a sequence"));
   }
   std::vector<BatchStatement> decoded;
   decoded.reserve(statements.size());

@@ -26,7 +26,7 @@ struct BatchStatement {
 // Decodes the `statements` argument of the batch command: a sequence of maps, each with a string
 // `query` and a sequence `values`. A value that is a map must be exactly {"insertIdOf": i} with
 // i the index of an earlier statement; every other value is kept as it is. Throws
-// bridge::ArgumentError naming the statement (and value) at fault, so a malformed batch runs
+// service::ArgumentError naming the statement (and value) at fault, so a malformed batch runs
 // nothing.
 std::vector<BatchStatement> decode_batch_statements(const nlohmann::json& statements);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "storage/sha384.hpp"
+#include "storage/sql/database_error.hpp"
 #include "storage/sqlite/error.hpp"
 #include "storage/sqlite/transaction.hpp"
 
@@ -124,7 +125,7 @@ void run_migrations(sqlite::Connection& connection, std::span<const Migration> r
       }
     }
   } catch (const sqlite::Error& error) {
-    throw MigrationError("while executing migrations: " + std::string(error.what()));
+    throw MigrationError("while executing migrations: " + database_error_text(error));
   }
 }
 

@@ -3,19 +3,20 @@
 #include <system_error>
 #include <utility>
 
-#include "bridge/args.hpp"
-#include "storage/answer.hpp"
+#include "service/answer.hpp"
+#include "service/args.hpp"
 #include "storage/command_error.hpp"
 #include "storage/sql/batch_runner.hpp"
 #include "storage/sql/connection_string.hpp"
 #include "storage/sql/database_connection.hpp"
+#include "storage/sql/database_error.hpp"
 #include "storage/sql/migration_runner.hpp"
 #include "storage/sql/statement_runner.hpp"
 
 namespace vellix::storage {
 
-using bridge::optional_arg;
-using bridge::required_arg;
+using service::optional_arg;
+using service::required_arg;
 
 namespace {
 
@@ -43,6 +44,19 @@ auto outside_open_transaction(sqlite::Connection& connection, Run run) {
   return result;
 }
 
+// Answers `reply` with what `work` returns; a failure SQLite reported is answered with the text
+// the pages know it by.
+template <typename Work>
+void answer_command(const service::Reply& reply, Work work) noexcept {
+  service::answer(reply, [&] {
+    try {
+      return work();
+    } catch (const sqlite::Error& error) {
+      throw CommandError(database_error_text(error));
+    }
+  });
+}
+
 }  // namespace
 
 SqlBridge::SqlBridge(std::filesystem::path app_dir, MigrationRegistry migrations,
@@ -54,11 +68,12 @@ SqlBridge::SqlBridge(std::filesystem::path app_dir, MigrationRegistry migrations
 SqlBridge::~SqlBridge() = default;
 
 void SqlBridge::handle(const std::string& command, const nlohmann::json& message,
-                       bridge::Reply reply) {
+                       service::Reply reply) {
   try {
     if (command == "load") {
       auto db = required_arg<std::string>(message, command, "db");
-      loads_.submit([this, db = std::move(db), reply] { answer(reply, [&] { return load(db); }); });
+      loads_.submit(
+          [this, db = std::move(db), reply] { answer_command(reply, [&] { return load(db); }); });
     } else if (command == "execute" || command == "select") {
       auto db = required_arg<std::string>(message, command, "db");
       auto query = required_arg<std::string>(message, command, "query");
@@ -67,9 +82,9 @@ void SqlBridge::handle(const std::string& command, const nlohmann::json& message
       statements_.submit([this, is_select, db = std::move(db), query = std::move(query),
                           values = std::move(values), reply] {
         if (is_select) {
-          answer(reply, [&] { return select(db, query, values); });
+          answer_command(reply, [&] { return select(db, query, values); });
         } else {
-          answer(reply, [&] { return execute(db, query, values); });
+          answer_command(reply, [&] { return execute(db, query, values); });
         }
       });
     } else if (command == "batch") {
@@ -77,16 +92,16 @@ void SqlBridge::handle(const std::string& command, const nlohmann::json& message
       auto statements =
           decode_batch_statements(required_arg<nlohmann::json>(message, command, "statements"));
       statements_.submit([this, db = std::move(db), statements = std::move(statements), reply] {
-        answer(reply, [&] { return batch(db, statements); });
+        answer_command(reply, [&] { return batch(db, statements); });
       });
     } else if (command == "close") {
       auto db = optional_arg<std::string>(message, command, "db");
       statements_.submit(
-          [this, db = std::move(db), reply] { answer(reply, [&] { return close(db); }); });
+          [this, db = std::move(db), reply] { answer_command(reply, [&] { return close(db); }); });
     } else {
       reply.fail("command " + command + " not found");
     }
-  } catch (const bridge::ArgumentError& error) {
+  } catch (const service::ArgumentError& error) {
     reply.fail(error.what());
   }
 }
@@ -137,8 +152,8 @@ nlohmann::json SqlBridge::execute(const std::string& db, const std::string& quer
   return nlohmann::json::array({result.rows_affected, result.last_insert_id});
 }
 
-bridge::JsonText SqlBridge::select(const std::string& db, const std::string& query,
-                                   const nlohmann::json::array_t& values) {
+service::JsonText SqlBridge::select(const std::string& db, const std::string& query,
+                                    const nlohmann::json::array_t& values) {
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
   return {outside_open_transaction(*connection,

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/service.hpp"
-#include "runtime/serial_executor.hpp"
+#include "service/executor.hpp"
+#include "service/service.hpp"
 #include "storage/sql/batch_statements.hpp"
 #include "storage/sql/connection_pool.hpp"
 #include "storage/sql/migration.hpp"
@@ -37,7 +37,7 @@ inline constexpr const char* kTransactionLeftOpen =
 // The SQL of every command reaches no file but its database (confine_to_own_file).
 // execute, select, batch and close run one at a time in arrival order; load runs beside them and
 // takes the open-database lock only to publish its pool. Thread-safe.
-class SqlBridge : public bridge::Service {
+class SqlBridge : public service::Service {
  public:
   SqlBridge(std::filesystem::path app_dir, MigrationRegistry migrations,
             PoolOptions pool_options = {});
@@ -47,15 +47,15 @@ class SqlBridge : public bridge::Service {
 
   std::string name() const override { return "sql"; }
   void handle(const std::string& command, const nlohmann::json& message,
-              bridge::Reply reply) override;
+              service::Reply reply) override;
 
  private:
   std::string load(const std::string& db);
   void migrate(const std::string& db, ConnectionPool& pool);
   nlohmann::json execute(const std::string& db, const std::string& query,
                          const nlohmann::json::array_t& values);
-  bridge::JsonText select(const std::string& db, const std::string& query,
-                          const nlohmann::json::array_t& values);
+  service::JsonText select(const std::string& db, const std::string& query,
+                           const nlohmann::json::array_t& values);
   nlohmann::json batch(const std::string& db, const std::vector<BatchStatement>& statements);
   nlohmann::json close(const std::optional<std::string>& db);
   // Requires pools_mutex_.
@@ -71,8 +71,8 @@ class SqlBridge : public bridge::Service {
   std::map<std::string, std::shared_ptr<ConnectionPool>> pools_;  // key: db as the page sent it
 
   // Last: finish their queued commands before the state above goes away.
-  runtime::SerialExecutor statements_;  // execute, select, batch, close
-  runtime::SerialExecutor loads_;
+  service::Executor statements_{1};  // execute, select, batch, close
+  service::Executor loads_{1};
 };
 
 }  // namespace vellix::storage

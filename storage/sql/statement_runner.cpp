@@ -53,15 +53,6 @@ ExecuteResult execute_query(sqlite::Connection& connection, std::string_view que
   return result;
 }
 
-nlohmann::json select_rows(sqlite::Connection& connection, std::string_view query,
-                           const nlohmann::json::array_t& values) {
-  auto rows = nlohmann::json::array();
-  for_each_statement(connection, query, values, [&](sqlite::Statement& statement) {
-    while (statement.step()) rows.push_back(row_to_json(statement));
-  });
-  return rows;
-}
-
 std::string select_rows_json(sqlite::Connection& connection, std::string_view query,
                              const nlohmann::json::array_t& values) {
   std::string out = "[";

@@ -23,11 +23,8 @@ struct ExecuteResult {
 ExecuteResult execute_query(sqlite::Connection& connection, std::string_view query,
                             const nlohmann::json::array_t& values);
 
-// Every row the statements produce, as JSON objects (see row_to_json).
-nlohmann::json select_rows(sqlite::Connection& connection, std::string_view query,
-                           const nlohmann::json::array_t& values);
-
-// The same rows as select_rows gives, written straight into compact JSON text (an array).
+// Every row the statements produce, written straight into compact JSON text: an array of
+// objects (see RowJsonWriter).
 std::string select_rows_json(sqlite::Connection& connection, std::string_view query,
                              const nlohmann::json::array_t& values);
 

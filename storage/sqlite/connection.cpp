@@ -24,7 +24,7 @@ Connection::Connection(const std::filesystem::path& file, OpenMode mode,
   if (result != SQLITE_OK) {
     std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(result);
     sqlite3_close_v2(db_);
-    throw Error(result, std::move(message));
+    throw Error(result, message);
   }
   sqlite3_extended_result_codes(db_, 1);
 }

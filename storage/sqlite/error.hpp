@@ -5,18 +5,16 @@
 
 namespace vellix::storage::sqlite {
 
-// A failure reported by SQLite. message() is SQLite's own text ("UNIQUE constraint failed: ...");
-// what() is the text the pages receive for it.
+// A failure reported by SQLite: its result code, and its own text as what() ("UNIQUE constraint
+// failed: ..."). What the pages are told is the SQL bridge's business (sql/database_error.hpp).
 class Error : public std::runtime_error {
  public:
-  Error(int code, std::string message);
+  Error(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
 
   int code() const noexcept { return code_; }
-  const std::string& message() const noexcept { return message_; }
 
  private:
   int code_;
-  std::string message_;
 };
 
 }  // namespace vellix::storage::sqlite

@@ -6,15 +6,15 @@
 
 #include "storage/settings/atomic_file.hpp"
 #include "storage/tests/file_size_limit.hpp"
-#include "storage/tests/temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vellix::storage {
 namespace {
 
+using test_support::read_bytes;
+using test_support::TempDir;
+using test_support::write_bytes;
 using testing::FileSizeLimit;
-using testing::read_bytes;
-using testing::TempDir;
-using testing::write_bytes;
 
 std::size_t entries_in(const std::filesystem::path& folder) {
   std::size_t count = 0;

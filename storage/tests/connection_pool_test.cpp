@@ -11,13 +11,13 @@
 #include "storage/sql/connection_pool.hpp"
 #include "storage/sql/database_connection.hpp"
 #include "storage/sqlite/error.hpp"
-#include "storage/tests/temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vellix::storage {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::TempDir;
+using test_support::TempDir;
 
 std::string pool_error(ConnectionPool& pool) {
   try {

@@ -8,12 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/event_sink.hpp"
+#include "service/event_sink.hpp"
 
 namespace vellix::storage::testing {
 
 // Records every event; can be told to refuse them as the real sink refuses a bad name.
-class FakeEventSink : public bridge::EventSink {
+class FakeEventSink : public service::EventSink {
  public:
   struct Event {
     std::string name;

@@ -8,25 +8,25 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/reply.hpp"
-#include "bridge/service.hpp"
+#include "service/reply.hpp"
+#include "service/service.hpp"
 
 namespace vellix::storage::testing {
 
 // Sends one command to a service the way the bridge does; the future holds its answer.
-inline std::future<bridge::Outcome> send(bridge::Service& service, const std::string& command,
-                                         const nlohmann::json& message) {
-  auto promise = std::make_shared<std::promise<bridge::Outcome>>();
+inline std::future<service::Outcome> send(service::Service& service, const std::string& command,
+                                          const nlohmann::json& message) {
+  auto promise = std::make_shared<std::promise<service::Outcome>>();
   auto answer = promise->get_future();
-  service.handle(command, message, bridge::Reply([promise](bridge::Outcome outcome) {
+  service.handle(command, message, service::Reply([promise](service::Outcome outcome) {
                    promise->set_value(std::move(outcome));
                  }));
   return answer;
 }
 
 // Sends one command and waits for its answer.
-inline bridge::Outcome call(bridge::Service& service, const std::string& command,
-                            const nlohmann::json& message) {
+inline service::Outcome call(service::Service& service, const std::string& command,
+                             const nlohmann::json& message) {
   return send(service, command, message).get();
 }
 

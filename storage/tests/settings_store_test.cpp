@@ -17,17 +17,17 @@
 #include "storage/tests/file_permissions_obeyed.hpp"
 #include "storage/tests/file_size_limit.hpp"
 #include "storage/tests/service_call.hpp"
-#include "storage/tests/temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vellix::storage {
 namespace {
 
-using bridge::Outcome;
 using nlohmann::json;
+using service::Outcome;
+using test_support::read_bytes;
+using test_support::TempDir;
+using test_support::write_bytes;
 using testing::FakeEventSink;
-using testing::read_bytes;
-using testing::TempDir;
-using testing::write_bytes;
 
 constexpr const char* kSettings = ".settings.dat";
 

@@ -13,16 +13,16 @@
 #include "storage/sql/sql_bridge.hpp"
 #include "storage/sqlite/connection.hpp"
 #include "storage/tests/service_call.hpp"
-#include "storage/tests/temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vellix::storage {
 namespace {
 
-using bridge::Outcome;
 using nlohmann::json;
+using service::Outcome;
+using test_support::TempDir;
 using testing::call;
 using testing::send;
-using testing::TempDir;
 
 constexpr const char* kNotes = "sqlite:notes.db";
 const std::string kBatchTransactionEndedText = kBatchTransactionEnded;
@@ -133,13 +133,13 @@ TEST_F(SqlBridgeTest, RefusesUntrustworthyDatabasesWithoutChangingThem) {
     ASSERT_TRUE(load().ok);
     bridge.reset();
     open_directly().execute(c.tamper);
-    const auto before = testing::read_bytes(app_dir / "notes.db");
+    const auto before = test_support::read_bytes(app_dir / "notes.db");
 
     bridge = make_bridge();
     EXPECT_EQ(failure_of(load()), c.error);
     EXPECT_EQ(failure_of(execute("SELECT 1")), "database sqlite:notes.db not loaded");
     bridge.reset();
-    EXPECT_EQ(testing::read_bytes(app_dir / "notes.db"), before);
+    EXPECT_EQ(test_support::read_bytes(app_dir / "notes.db"), before);
   }
 }
 
@@ -354,7 +354,7 @@ TEST_F(SqlBridgeTest, ConnectionStringsStayInsideTheAppFolder) {
 
 TEST_F(SqlBridgeTest, ReportsAnAppFolderThatCannotBeCreated) {
   std::filesystem::create_directories(app_dir.parent_path());
-  testing::write_bytes(app_dir, "a file where the folder should be");
+  test_support::write_bytes(app_dir, "a file where the folder should be");
   EXPECT_EQ(failure_of(load()), "Problem creating App directory!");
 }
 

@@ -1,17 +1,19 @@
 #include <string>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include "storage/sqlite/connection.hpp"
 #include "storage/sqlite/error.hpp"
 #include "storage/sqlite/statement_cache.hpp"
 #include "storage/sqlite/transaction.hpp"
-#include "storage/tests/temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vellix::storage::sqlite {
 namespace {
 
-using testing::TempDir;
+using test_support::TempDir;
 
 std::int64_t count_rows(Connection& db, const std::string& table) {
   auto query = db.prepare("SELECT COUNT(*) FROM " + table);
@@ -32,13 +34,13 @@ TEST(SqliteConnection, OpensOnlyExistingFilesUnlessAskedToCreate) {
   EXPECT_TRUE(std::filesystem::exists(dir / "new.db"));
 }
 
-TEST_F(SqliteWrapper, ErrorsCarrySqliteMessageBehindTheBridgePrefix) {
+TEST_F(SqliteWrapper, ErrorsCarrySqliteCodeAndMessage) {
   try {
     db.prepare("SELECT * FROM nowhere");
     FAIL() << "prepare should have failed";
   } catch (const Error& error) {
-    EXPECT_EQ(error.message(), "no such table: nowhere");
-    EXPECT_STREQ(error.what(), "error returned from database: no such table: nowhere");
+    EXPECT_EQ(error.code(), SQLITE_ERROR);
+    EXPECT_STREQ(error.what(), "no such table: nowhere");
   }
 }
 
@@ -50,7 +52,7 @@ TEST_F(SqliteWrapper, StepErrorsNameTheViolatedConstraint) {
     insert->step();
     FAIL() << "step should have failed";
   } catch (const Error& error) {
-    EXPECT_EQ(error.message(), "UNIQUE constraint failed: t.name");
+    EXPECT_STREQ(error.what(), "UNIQUE constraint failed: t.name");
   }
 }
 

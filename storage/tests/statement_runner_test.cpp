@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "storage/command_error.hpp"
-#include "storage/sql/row_conversion.hpp"
 #include "storage/sql/statement_runner.hpp"
 #include "storage/sqlite/connection.hpp"
 #include "storage/sqlite/error.hpp"
+#include "storage/tests/row_oracle.hpp"
 
 namespace vellix::storage {
 namespace {
@@ -23,8 +23,13 @@ class StatementRunner : public ::testing::Test {
         "label TEXT, stamp DATETIME)");
   }
 
+  // The rows as the page receives them.
   json select(const std::string& query, const json& values = json::array()) {
-    return select_rows(db, query, values.get<json::array_t>());
+    return json::parse(select_rows_json(db, query, values.get<json::array_t>()));
+  }
+  // The same rows built by the plain second implementation.
+  json reference_rows(const std::string& query, const json& values = json::array()) {
+    return testing::select_rows(db, query, values.get<json::array_t>());
   }
   ExecuteResult execute(const std::string& query, const json& values = json::array()) {
     return execute_query(db, query, values.get<json::array_t>());
@@ -213,7 +218,7 @@ TEST_F(StatementRunner, RowsAsJsonTextMatchTheRowsAsDocuments) {
   };
   for (const auto& query : queries) {
     SCOPED_TRACE(query);
-    const auto documents = select(query);
+    const auto documents = reference_rows(query);
     const auto text = select_rows_json(db, query, {});
     EXPECT_EQ(text, documents.dump(-1, ' ', false, json::error_handler_t::replace));
     EXPECT_EQ(json::parse(text), documents);
@@ -232,13 +237,13 @@ TEST_F(StatementRunner, RowsAsJsonTextMatchTheRowsAsDocuments) {
                std::to_string(offset);
     }
     SCOPED_TRACE(query);
-    const auto documents = select(query);
+    const auto documents = reference_rows(query);
     EXPECT_EQ(select_rows_json(db, query, {}), documents.dump());
   }
   // A name that is not UTF-8 is written as the documents' serialisation writes it.
   const std::string bad_name = "SELECT 1 AS \"a\xff\", 2 AS \"\xc3\"";
   EXPECT_EQ(select_rows_json(db, bad_name, {}),
-            select(bad_name).dump(-1, ' ', false, json::error_handler_t::replace));
+            reference_rows(bad_name).dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 TEST_F(StatementRunner, RowsAsJsonTextHoldEveryRowOfTheTable) {
@@ -247,30 +252,8 @@ TEST_F(StatementRunner, RowsAsJsonTextHoldEveryRowOfTheTable) {
             {i, "note \"" + std::to_string(i) + "\"\n", i % 3 == 0 ? json(nullptr) : json(1.5)});
   const std::string query = "SELECT *, 0 AS isPositioned FROM items WHERE n >= $1 ORDER BY id";
   const auto text = select_rows_json(db, query, {10});
-  EXPECT_EQ(text, select(query, {10}).dump());
+  EXPECT_EQ(text, reference_rows(query, {10}).dump());
   EXPECT_EQ(json::parse(text).size(), 40u);
-}
-
-TEST(Utf8Check, AcceptsOnlyWellFormedUtf8) {
-  struct Case {
-    std::string text;
-    bool valid;
-  };
-  const Case cases[] = {
-      {"", true},
-      {"plain", true},
-      {"\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80", true},  // ä € 😀
-      {"\xc3", false},                                 // cut short
-      {"\xc3\x28", false},                             // bad continuation
-      {"\xc0\xaf", false},                             // overlong "/"
-      {"\xe0\x80\xaf", false},                         // overlong, three bytes
-      {"\xed\xa0\x80", false},                         // UTF-16 surrogate
-      {"\xf4\x90\x80\x80", false},                     // past U+10FFFF
-      {"\xff", false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(is_valid_utf8(c.text), c.valid) << json::binary({c.text.begin(), c.text.end()});
-  }
 }
 
 }  // namespace

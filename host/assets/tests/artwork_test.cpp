@@ -8,12 +8,12 @@
 #include <string>
 
 #include "icon/window_icon.hpp"
-#include "temp_folder.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vellix::assets {
 namespace {
 
-using testing::read_text;
+using test_support::read_bytes;
 
 const std::filesystem::path kStatic = std::filesystem::path(VELLIX_SOURCE_DIR) / "pages/static";
 
@@ -24,7 +24,7 @@ std::uint32_t big_endian(const std::string& bytes, std::size_t at) {
 }
 
 TEST(Logo, IsA128By128RgbaPng) {
-  const std::string png = read_text(kStatic / "logo.png");
+  const std::string png = read_bytes(kStatic / "logo.png");
   ASSERT_GE(png.size(), 33u);
   EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
   EXPECT_EQ(png.substr(12, 4), "IHDR");
@@ -86,7 +86,7 @@ TEST(WindowButtons, AreSingleFilledPathsInBothColourSets) {
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1em\" height=\"1em\" "
               "viewBox=\"0 0 24 24\"><path fill=\"") +
           fill + "\" d=\"" + path + "\"/></svg>\n";
-      EXPECT_EQ(read_text(kStatic / "img" / folder / file), expected) << folder << "/" << file;
+      EXPECT_EQ(read_bytes(kStatic / "img" / folder / file), expected) << folder << "/" << file;
     }
   }
 }

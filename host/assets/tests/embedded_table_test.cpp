@@ -10,12 +10,12 @@
 
 #include "assets/embedded_assets.hpp"
 #include "fixture_table.hpp"
-#include "temp_folder.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vellix::assets {
 namespace {
 
-using testing::read_text;
+using test_support::read_bytes;
 using testing::text_of;
 
 const std::filesystem::path kFixtureDist =
@@ -58,7 +58,7 @@ TEST(EmbeddedTable, GivesBackEachFileByteForByte) {
       {"/themeeditor.html", "index.html"},
   });
   for (const Case& c : cases) {
-    const std::string expected = read_text(kFixtureDist / c.file);
+    const std::string expected = read_bytes(kFixtureDist / c.file);
     ASSERT_FALSE(expected.empty()) << c.file;
     const auto content = embedded_assets().get(c.key);
     ASSERT_TRUE(content) << c.key;

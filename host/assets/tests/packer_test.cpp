@@ -14,15 +14,15 @@
 #include "assets/packer/page_files.hpp"
 #include "assets/packer/table_source.hpp"
 #include "fixture_table.hpp"
-#include "temp_folder.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vellix::assets::packer {
 namespace {
 
+using test_support::read_bytes;
+using test_support::TempDir;
 using testing::bytes_of;
 using testing::FixtureTable;
-using testing::read_text;
-using testing::TempFolder;
 
 namespace fs = std::filesystem;
 
@@ -102,7 +102,7 @@ TEST(ShellAliases, RefuseAMissingShellOrAnAliasWithOtherContent) {
 }
 
 TEST(ReadPageBuild, KeysEveryFileByItsPathFromTheRoot) {
-  const TempFolder dist;
+  const TempDir dist;
   dist.write("index.html", "<!doctype html>");
   dist.write("_app/version.json", R"({"version":"1"})");
   dist.write("img/dark_window_btns/mdi_close.svg", "<svg/>");
@@ -121,7 +121,7 @@ TEST(ReadPageBuild, KeysEveryFileByItsPathFromTheRoot) {
 }
 
 TEST(ReadPageBuild, FailsLoudlyWithoutAnIndexHtmlAtTheRoot) {
-  const TempFolder dist;
+  const TempDir dist;
   dist.write("sub/index.html", "<!doctype html>");
   try {
     (void)read_page_build(dist.path());
@@ -143,20 +143,20 @@ class PackerProgram : public ::testing::Test {
   }
   [[nodiscard]] fs::path output() const { return work_.path() / "table.cpp"; }
   [[nodiscard]] fs::path depfile() const { return work_.path() / "table.d"; }
-  [[nodiscard]] std::string stderr_text() const { return read_text(work_.path() / "stderr.txt"); }
+  [[nodiscard]] std::string stderr_text() const { return read_bytes(work_.path() / "stderr.txt"); }
 
-  TempFolder work_;
-  TempFolder dist_;
+  TempDir work_;
+  TempDir dist_;
 };
 
 TEST_F(PackerProgram, WritesTheTableSourceAndItsDependencies) {
   dist_.write("index.html", "<!doctype html>");
   dist_.write("logo.png", "\x89PNG");
   ASSERT_EQ(run_packer(dist_.path()), 0) << stderr_text();
-  const std::string source = read_text(output());
+  const std::string source = read_bytes(output());
   EXPECT_NE(source.find("const AssetTable& embedded_assets()"), std::string::npos);
   EXPECT_NE(source.find("{\"/themeeditor.html\", {kContents + "), std::string::npos);
-  const std::string deps = read_text(depfile());
+  const std::string deps = read_bytes(depfile());
   EXPECT_EQ(deps.rfind(output().generic_string() + ":", 0), 0u) << deps;
   EXPECT_NE(deps.find((dist_.path() / "logo.png").generic_string()), std::string::npos) << deps;
 }

@@ -18,21 +18,21 @@ using testing::FakeScriptRunner;
 constexpr const char* kPage = "vellix://localhost/collection";
 
 // Answers "echo" with its message and refuses anything else like a real service would.
-class EchoService : public Service {
+class EchoService : public service::Service {
  public:
   std::string name() const override { return "echo"; }
-  void handle(const std::string& command, const nlohmann::json& message, Reply reply) override {
+  void handle(const std::string& command, const nlohmann::json& message,
+              service::Reply reply) override {
     commands.push_back(command);
     if (command == "echo") return reply.ok(message.value("value", nlohmann::json()));
     if (command == "text")
-      return reply(Outcome::success(JsonText{message.value("value", nlohmann::json()).dump()}));
+      return reply(service::Outcome::success(
+          service::JsonText{message.value("value", nlohmann::json()).dump()}));
     reply.fail("command " + command + " not found");
   }
-  void on_page_load(const std::string& url) override { loaded.push_back(url); }
   void on_exit() override { exited = true; }
 
   std::vector<std::string> commands;
-  std::vector<std::string> loaded;
   bool exited = false;
 };
 
@@ -42,7 +42,7 @@ class BridgeRouting : public ::testing::Test {
       : events(runner, {"__d"}),
         bridge(runner, events,
                [this](const std::string& module, const nlohmann::json& message,
-                      const std::string& label, Reply reply) {
+                      const std::string& label, service::Reply reply) {
                  core_calls.push_back({module, message, label});
                  reply.ok("core:" + module);
                }) {
@@ -104,8 +104,12 @@ TEST_F(BridgeRouting, RefusalsAnswerTheErrorCallbackWithTheirTexts) {
       {{{"cmd", "plugin:sql|load"}}, kPage, "plugin sql not found"},
       {{{"cmd", "plugin:|x"}}, kPage, "plugin  not found"},
       {{{"cmd", "greet"}}, kPage, "not implemented"},
-      {{{"cmd", "plugin:echo|echo"}}, "https://example.com/", "Remote URLs are not allowed to access the IPC"},
-      {{{"cmd", "plugin:echo|echo"}}, "vellix://elsewhere/", "Remote URLs are not allowed to access the IPC"},
+      {{{"cmd", "plugin:echo|echo"}},
+       "https://example.com/",
+       "Remote URLs are not allowed to access the IPC"},
+      {{{"cmd", "plugin:echo|echo"}},
+       "vellix://elsewhere/",
+       "Remote URLs are not allowed to access the IPC"},
       {{{"cmd", "core"}, {"__module", "App"}}, kPage, "missing field `message`"},
   };
   for (const auto& c : cases) {
@@ -117,7 +121,8 @@ TEST_F(BridgeRouting, RefusalsAnswerTheErrorCallbackWithTheirTexts) {
 }
 
 TEST_F(BridgeRouting, CoreCommandsGoToTheCoreModulesWithTheirInnerMessageAndSender) {
-  auto answer = send({{"cmd", "core"}, {"__module", "App"}, {"message", {{"cmd", "getAppVersion"}}}});
+  auto answer =
+      send({{"cmd", "core"}, {"__module", "App"}, {"message", {{"cmd", "getAppVersion"}}}});
   EXPECT_EQ(answer.value, "core:App");
   ASSERT_EQ(core_calls.size(), 1u);
   EXPECT_EQ(core_calls[0].message, nlohmann::json({{"cmd", "getAppVersion"}}));
@@ -141,11 +146,11 @@ TEST_F(BridgeRouting, UnparseableMessagesOnlyLogToTheConsole) {
   EXPECT_TRUE(service->commands.empty());
 }
 
-TEST_F(BridgeRouting, ThePageLoadNoticeRunsTheHooksWithoutAnAnswer) {
+TEST_F(BridgeRouting, ThePageLoadNoticeGetsNoAnswer) {
   bridge.receive(R"({"cmd":"__initialized","callback":1,"error":2,"url":"vellix://localhost/x"})",
                  kPage, "main");
   EXPECT_TRUE(runner.scripts().empty());
-  EXPECT_EQ(service->loaded, std::vector<std::string>{"vellix://localhost/x"});
+  EXPECT_TRUE(service->commands.empty());
 }
 
 TEST_F(BridgeRouting, APageLoadNoticeFromAnotherOriginIsRefusedLikeAnyCommand) {
@@ -153,10 +158,9 @@ TEST_F(BridgeRouting, APageLoadNoticeFromAnotherOriginIsRefusedLikeAnyCommand) {
       send({{"cmd", "__initialized"}, {"url", "vellix://localhost/"}}, "https://example.com/");
   EXPECT_EQ(answer.callback, 2u);
   EXPECT_EQ(answer.value, "Remote URLs are not allowed to access the IPC");
-  EXPECT_TRUE(service->loaded.empty());
 }
 
-TEST_F(BridgeRouting, APageLoadNoticeWhoseUrlIsNoTextNamesTheWindowsPage) {
+TEST_F(BridgeRouting, APageLoadNoticeWhoseUrlIsNoTextIsTakenWithoutAnAnswer) {
   const nlohmann::json urls[] = {nullptr,      true,    5, -1, 1e300, 18446744073709551615ULL,
                                  {{"a", "b"}}, {1, "x"}};
   for (const auto& url : urls) {
@@ -166,16 +170,14 @@ TEST_F(BridgeRouting, APageLoadNoticeWhoseUrlIsNoTextNamesTheWindowsPage) {
   }
   bridge.receive(R"({"cmd":"__initialized","callback":0,"error":0})", kPage, "main");
   EXPECT_TRUE(runner.scripts().empty());
-  EXPECT_EQ(service->loaded, std::vector<std::string>(std::size(urls) + 1, kPage));
   // Still answering.
   EXPECT_EQ(send({{"cmd", "plugin:echo|echo"}, {"value", 3}}).value, 3);
 }
 
 TEST_F(BridgeRouting, AFailureNoRouteCatchesIsLoggedAndAnsweredAndTheBridgeGoesOn) {
   Bridge throwing(runner, events,
-                  [](const std::string&, const nlohmann::json&, const std::string&, Reply) {
-                    throw std::runtime_error("lost\nits way");
-                  });
+                  [](const std::string&, const nlohmann::json&, const std::string&,
+                     service::Reply) { throw std::runtime_error("lost\nits way"); });
   ::testing::internal::CaptureStderr();
   throwing.receive(
       R"({"cmd":"core","callback":1,"error":2,"__module":"App","message":{"cmd":"getAppName"}})",
@@ -194,10 +196,10 @@ TEST(BridgeLifetime, AReplyAnsweredAfterTheBridgeIsGoneIsDroppedSafely) {
   // bridge goes (a file read under way when the window closes).
   FakeScriptRunner runner;
   EventHub events(runner, {"__d"});
-  std::optional<Reply> held;
+  std::optional<service::Reply> held;
   auto bridge = std::make_unique<Bridge>(
       runner, events,
-      [&held](const std::string&, const nlohmann::json&, const std::string&, Reply reply) {
+      [&held](const std::string&, const nlohmann::json&, const std::string&, service::Reply reply) {
         held = std::move(reply);
       });
   bridge->receive(
@@ -213,9 +215,9 @@ TEST(BridgeLifetime, AReplyAnsweredAfterTheBridgeIsGoneIsDroppedSafely) {
 }
 
 TEST_F(BridgeRouting, ExceptionsFromAServiceBecomeItsAnswer) {
-  class Throwing : public Service {
+  class Throwing : public service::Service {
     std::string name() const override { return "boom"; }
-    void handle(const std::string&, const nlohmann::json&, Reply) override {
+    void handle(const std::string&, const nlohmann::json&, service::Reply) override {
       throw std::runtime_error("command boom missing required key x");
     }
   };
@@ -226,9 +228,9 @@ TEST_F(BridgeRouting, ExceptionsFromAServiceBecomeItsAnswer) {
 }
 
 TEST_F(BridgeRouting, ADroppedReplyStillSettlesThePromise) {
-  class Forgetful : public Service {
+  class Forgetful : public service::Service {
     std::string name() const override { return "forgetful"; }
-    void handle(const std::string&, const nlohmann::json&, Reply) override {}
+    void handle(const std::string&, const nlohmann::json&, service::Reply) override {}
   };
   bridge.register_service(std::make_shared<Forgetful>());
   auto answer = send({{"cmd", "plugin:forgetful|go"}});

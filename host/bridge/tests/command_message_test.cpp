@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/json_depth.hpp"
+#include "service/json_depth.hpp"
 
 namespace vellix::bridge {
 namespace {
@@ -56,31 +56,12 @@ TEST(CommandMessage, RefusesNestingThatWouldOverflowTheStackButKeepsDeepStrings)
     return R"({"cmd":"plugin:store|set","callback":1,"error":2,"value":)" + value + "}";
   };
   // The message object itself is one level, so the value may nest one less than the limit.
-  EXPECT_EQ(problem_of(message(nested(kMaxJsonDepth - 1))), "<parsed>");
-  EXPECT_EQ(problem_of(message(nested(kMaxJsonDepth))), "JSON nested deeper than 1000 levels");
+  EXPECT_EQ(problem_of(message(nested(service::kMaxJsonDepth - 1))), "<parsed>");
+  EXPECT_EQ(problem_of(message(nested(service::kMaxJsonDepth))),
+            "JSON nested deeper than 1000 levels");
   EXPECT_EQ(problem_of(message(nested(300000))), "JSON nested deeper than 1000 levels");
   // Brackets inside strings (escaped quotes included) are text, not nesting.
   EXPECT_EQ(problem_of(message("\"\\\"" + std::string(5000, '[') + "\"")), "<parsed>");
-}
-
-TEST(JsonDepth, CountsOnlyBracketsOutsideStrings) {
-  struct Case {
-    std::string text;
-    std::size_t limit;
-    bool deeper;
-  };
-  const Case cases[] = {
-      {"", 0, false},
-      {"{}", 0, true},
-      {"{}", 1, false},
-      {R"({"a":[{"b":[]}]})", 3, true},
-      {R"({"a":[{"b":[]}]})", 4, false},
-      {R"(["[[[[", "\\", "]"])", 1, false},
-      {R"(["\"[[[["])", 1, false},
-      {"]]]]{}", 1, false},  // stray closers never go below zero
-      {"[[[", 2, true},      // unclosed text still counts
-  };
-  for (const auto& c : cases) EXPECT_EQ(nests_deeper_than(c.text, c.limit), c.deeper) << c.text;
 }
 
 }  // namespace

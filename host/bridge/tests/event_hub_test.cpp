@@ -10,9 +10,9 @@ namespace {
 using testing::FakeScriptRunner;
 
 struct Captured {
-  std::optional<Outcome> outcome;
-  Reply reply() {
-    return Reply([this](Outcome o) { outcome = std::move(o); });
+  std::optional<service::Outcome> outcome;
+  service::Reply reply() {
+    return service::Reply([this](service::Outcome o) { outcome = std::move(o); });
   }
 };
 

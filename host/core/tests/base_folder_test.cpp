@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "bridge/args.hpp"
+#include "service/args.hpp"
 
 namespace vellix::core {
 namespace {
@@ -53,7 +53,7 @@ TEST(BaseFolder, UnknownNumbersAndMissingHomeAreErrors) {
   const auto env = env_of({{"HOME", "/home/u"}});
   for (const std::int64_t n : {0, 9, -1, 1000}) {
     SCOPED_TRACE(n);
-    EXPECT_THROW(base_folder_path(n, "Vellix", env), bridge::ArgumentError);
+    EXPECT_THROW(base_folder_path(n, "Vellix", env), service::ArgumentError);
   }
   EXPECT_THROW(base_folder_path(1, "Vellix", env_of({})), std::runtime_error);
 }

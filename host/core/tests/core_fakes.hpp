@@ -23,6 +23,7 @@
 
 #include "core/core_context.hpp"
 #include "core/dispatch_core.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vellix::core::testing {
 
@@ -152,7 +153,7 @@ class FakeMainThread : public platform::MainThread {
 
 // The answer a command produced, with the thread it was delivered on.
 struct Answer {
-  bridge::Outcome outcome;
+  service::Outcome outcome;
   std::thread::id thread;
 };
 
@@ -163,8 +164,8 @@ class ReplyProbe {
   explicit ReplyProbe(std::function<void()> on_answer = {})
       : future_(promise_->get_future().share()), on_answer_(std::move(on_answer)) {}
 
-  bridge::Reply reply() {
-    return bridge::Reply([promise = promise_, hook = on_answer_](bridge::Outcome o) {
+  service::Reply reply() {
+    return service::Reply([promise = promise_, hook = on_answer_](service::Outcome o) {
       if (hook) hook();
       promise->set_value(Answer{std::move(o), std::this_thread::get_id()});
     });
@@ -176,7 +177,7 @@ class ReplyProbe {
   Answer wait() const {
     if (future_.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
       ADD_FAILURE() << "no answer arrived";
-      return Answer{bridge::Outcome::error("<no answer>"), {}};
+      return Answer{service::Outcome::error("<no answer>"), {}};
     }
     return future_.get();
   }
@@ -187,39 +188,9 @@ class ReplyProbe {
   std::function<void()> on_answer_;
 };
 
-// A fresh folder below the system's temporary folder, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("vellix-core-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-    path_ = std::filesystem::canonical(path_);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline void write_bytes(const std::filesystem::path& p, const std::string& bytes) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-inline std::string read_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::read_bytes;
+using test_support::TempDir;
+using test_support::write_bytes;
 
 // Everything a core command needs, with a "main" window open.
 class CoreHarness : public ::testing::Test {
@@ -257,7 +228,7 @@ class CoreHarness : public ::testing::Test {
   std::vector<std::pair<std::string, std::optional<std::string>>> opened;
   bool open_succeeds = true;
   std::vector<int> exit_codes;
-  runtime::ThreadPool workers{2};  // after what its tasks use: joined before those go
+  service::Executor workers{2};  // after what its tasks use: joined before those go
   CoreContext ctx{windows,
                   main_thread,
                   workers,

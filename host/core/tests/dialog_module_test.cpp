@@ -148,7 +148,7 @@ class SaveDialogPick : public DialogModule {
       main_thread.run_pending();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return probe.answered() ? probe.wait() : Answer{bridge::Outcome::error("<shown again>"), {}};
+    return probe.answered() ? probe.wait() : Answer{service::Outcome::error("<shown again>"), {}};
   }
 };
 

@@ -5,33 +5,18 @@
 #include <fstream>
 #include <random>
 
+#include "tests/support/temp_dir.hpp"
+
 namespace vellix::instance {
 namespace {
 
 using State = InstanceLock::State;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("vellix-instance-" + std::to_string(random()) + std::to_string(random()));
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 TEST(InstanceLock, OneHolderPerFolderUntilItGoes) {
-  TempFolder data;
-  TempFolder other;
+  TempDir data;
+  TempDir other;
   {
     const auto first = InstanceLock::take(data.path() / "Vellix");  // made when missing
     EXPECT_EQ(first.state(), State::kOwned);
@@ -43,7 +28,7 @@ TEST(InstanceLock, OneHolderPerFolderUntilItGoes) {
 }
 
 TEST(InstanceLock, AFolderThatCannotBeMadeLeavesItUnknownAndSaysWhy) {
-  TempFolder data;
+  TempDir data;
   std::filesystem::create_directories(data.path());
   std::ofstream(data.path() / "Vellix") << "a file where the folder should be";
   const auto lock = InstanceLock::take(data.path() / "Vellix");

@@ -13,6 +13,7 @@
 #include "platform/gtk/gtk_host_window.hpp"
 #include "platform/gtk/gtk_main_thread.hpp"
 #include "platform/host_platform.hpp"
+#include "vellix/version.hpp"
 
 namespace vellix::platform {
 
@@ -26,9 +27,9 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
     if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
     const std::string data_dir = (folders.app_cache / "webview").string();
     const std::string cache_dir = (folders.app_cache / "cache").string();
-    auto manager = GObjectRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
-        "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(),
-        nullptr));
+    auto manager = GObjectRef<WebKitWebsiteDataManager>::adopt(
+        webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
+                                        "base-cache-directory", cache_dir.c_str(), nullptr));
     context_ = GObjectRef<WebKitWebContext>::adopt(
         webkit_web_context_new_with_website_data_manager(manager.get()));
     if (automation_) {
@@ -56,8 +57,8 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
     GtkHostWindow::Callbacks callbacks;
     callbacks.close_requested = [this](GtkHostWindow& window) { return ask_to_close(window); };
     callbacks.destroyed = [this](GtkHostWindow& window) { forget(window.label()); };
-    auto window = std::make_unique<GtkHostWindow>(context_.get(), config, setup, icon,
-                                                  automation_, std::move(callbacks));
+    auto window = std::make_unique<GtkHostWindow>(context_.get(), config, setup, icon, automation_,
+                                                  std::move(callbacks));
     auto& ref = *window;
     windows_[config.label] = std::move(window);
     ref.load(config.url);
@@ -181,7 +182,7 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
                                     gpointer self) {
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, "Vellix");
-    webkit_application_info_set_version(info, 0, 1, 0);
+    webkit_application_info_set_version(info, kVersionMajor, kVersionMinor, kVersionPatch);
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
     g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_web_view), self);

@@ -81,8 +81,8 @@ class GtkHostWindow : public Window {
   WindowConfig config_;
   WebViewSetup setup_;
   Callbacks callbacks_;
-  GtkWidget* window_ = nullptr;         // owned by GTK's toplevel list until destroyed
-  WebKitWebView* web_view_ = nullptr;   // child of window_
+  GtkWidget* window_ = nullptr;        // owned by GTK's toplevel list until destroyed
+  WebKitWebView* web_view_ = nullptr;  // child of window_
   GObjectRef<WebKitUserContentManager> content_manager_;
   GdkWindowState state_ = GdkWindowState(0);
   SignalConnection message_signal_;

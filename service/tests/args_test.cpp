@@ -1,8 +1,8 @@
-#include "bridge/args.hpp"
+#include "service/args.hpp"
 
 #include <gtest/gtest.h>
 
-namespace vellix::bridge {
+namespace vellix::service {
 namespace {
 
 std::string error_of(const std::function<void()>& f) {
@@ -18,8 +18,9 @@ TEST(Args, MissingAndMistypedArgumentsUseTheBridgeTexts) {
   const nlohmann::json m = {{"db", 5}, {"values", "x"}, {"n", -1}};
   EXPECT_EQ(error_of([&] { required_arg<std::string>(m, "execute", "query"); }),
             "command execute missing required key query");
-  EXPECT_EQ(error_of([&] { required_arg<std::string>(m, "execute", "db"); }),
-            "invalid args `db` for command `execute`: invalid type: integer `5`, expected a string");
+  EXPECT_EQ(
+      error_of([&] { required_arg<std::string>(m, "execute", "db"); }),
+      "invalid args `db` for command `execute`: invalid type: integer `5`, expected a string");
   EXPECT_EQ(error_of([&] { required_arg<nlohmann::json::array_t>(m, "execute", "values"); }),
             "invalid args `values` for command `execute`: invalid type: string \"x\", expected a "
             "sequence");
@@ -44,4 +45,4 @@ TEST(Args, IntegerRangesAreChecked) {
 }
 
 }  // namespace
-}  // namespace vellix::bridge
+}  // namespace vellix::service

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/reply.hpp"
+#include "service/reply.hpp"
 
-namespace vellix::bridge {
+namespace vellix::service {
 
 // A host service reached by the pages as "plugin:" + name() + "|" + command.
 //
@@ -22,12 +22,9 @@ class Service {
   // `message` is the whole command message object; arguments are read from it by name.
   virtual void handle(const std::string& command, const nlohmann::json& message, Reply reply) = 0;
 
-  // A page finished loading `url`. Called on the main thread.
-  virtual void on_page_load(const std::string& /*url*/) {}
-
   // The event loop ended because the window closed. Called on the main thread before exit;
   // may block until the service's pending work is done.
   virtual void on_exit() {}
 };
 
-}  // namespace vellix::bridge
+}  // namespace vellix::service

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace vellix::bridge {
+namespace vellix::service {
 
 // A value already written as compact JSON text. Large answers (rows of a select) are written
 // straight into text, which is much cheaper than building a JSON document first; the text goes
@@ -71,4 +71,4 @@ class Reply {
   std::shared_ptr<State> state_;
 };
 
-}  // namespace vellix::bridge
+}  // namespace vellix::service

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace vellix::bridge {
+namespace vellix::service {
 
 // JSON read from outside (page messages, settings files) may nest at most this deep. The JSON
 // library copies, compares and writes values recursively, so a text like "[[[[…" a few hundred
@@ -17,4 +17,4 @@ bool nests_deeper_than(std::string_view text, std::size_t limit);
 // The description that follows "JSON error: " (or the store's "Failed to deserialize store. ").
 inline constexpr std::string_view kTooDeepDescription = "JSON nested deeper than 1000 levels";
 
-}  // namespace vellix::bridge
+}  // namespace vellix::service

@@ -1,23 +1,31 @@
-#include "bridge/args.hpp"
+#include "service/args.hpp"
 
 #include <cstdint>
 #include <limits>
 
-namespace vellix::bridge {
+namespace vellix::service {
 
 namespace {
 
 std::string kind_of(const nlohmann::json& v) {
   switch (v.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "boolean";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "boolean";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "integer";
-    case nlohmann::json::value_t::number_float: return "floating point";
-    case nlohmann::json::value_t::string: return "string";
-    case nlohmann::json::value_t::array: return "sequence";
-    case nlohmann::json::value_t::object: return "map";
-    default: return "value";
+    case nlohmann::json::value_t::number_unsigned:
+      return "integer";
+    case nlohmann::json::value_t::number_float:
+      return "floating point";
+    case nlohmann::json::value_t::string:
+      return "string";
+    case nlohmann::json::value_t::array:
+      return "sequence";
+    case nlohmann::json::value_t::object:
+      return "map";
+    default:
+      return "value";
   }
 }
 
@@ -45,13 +53,13 @@ T convert(const nlohmann::json& v, std::string_view command, std::string_view ke
     return v.get<nlohmann::json::array_t>();
   } else {
     static_assert(std::is_integral_v<T>);
-    constexpr std::string_view name = std::is_same_v<T, std::uint32_t>  ? "u32"
-                                      : std::is_same_v<T, std::int32_t> ? "i32"
-                                                                        : "i64";
+    constexpr std::string_view kName = std::is_same_v<T, std::uint32_t>  ? "u32"
+                                       : std::is_same_v<T, std::int32_t> ? "i32"
+                                                                         : "i64";
     if (v.is_number_unsigned()) {
       auto u = v.get<std::uint64_t>();
       if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
-        mismatch(v, command, key, name);
+        mismatch(v, command, key, kName);
       return static_cast<T>(u);
     }
     if (v.is_number_integer()) {
@@ -59,10 +67,10 @@ T convert(const nlohmann::json& v, std::string_view command, std::string_view ke
       if (i < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
           (i > 0 && static_cast<std::uint64_t>(i) >
                         static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
-        mismatch(v, command, key, name);
+        mismatch(v, command, key, kName);
       return static_cast<T>(i);
     }
-    mismatch(v, command, key, name);
+    mismatch(v, command, key, kName);
   }
 }
 
@@ -95,9 +103,9 @@ std::optional<T> optional_arg(const nlohmann::json& message, std::string_view co
   return convert<T>(*it, command, key);
 }
 
-#define VELLIX_ARG_TYPE(T)                                                                     \
-  template T required_arg<T>(const nlohmann::json&, std::string_view, std::string_view);       \
-  template std::optional<T> optional_arg<T>(const nlohmann::json&, std::string_view,           \
+#define VELLIX_ARG_TYPE(T)                                                               \
+  template T required_arg<T>(const nlohmann::json&, std::string_view, std::string_view); \
+  template std::optional<T> optional_arg<T>(const nlohmann::json&, std::string_view,     \
                                             std::string_view);
 VELLIX_ARG_TYPE(std::string)
 VELLIX_ARG_TYPE(bool)
@@ -109,4 +117,4 @@ VELLIX_ARG_TYPE(nlohmann::json)
 VELLIX_ARG_TYPE(nlohmann::json::array_t)
 #undef VELLIX_ARG_TYPE
 
-}  // namespace vellix::bridge
+}  // namespace vellix::service

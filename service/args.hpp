@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace vellix::bridge {
+namespace vellix::service {
 
 // Thrown when a command's arguments cannot be decoded; what() is the text the page receives.
 class ArgumentError : public std::runtime_error {
@@ -31,4 +31,4 @@ template <class T>
 std::optional<T> optional_arg(const nlohmann::json& message, std::string_view command,
                               std::string_view key);
 
-}  // namespace vellix::bridge
+}  // namespace vellix::service

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace vellix::bridge {
+namespace vellix::service {
 
 // Looking at eight bytes of a text at a time: answers are large, and most of their bytes need
 // neither quoting nor escaping, so whole words of them can be passed over at once.
@@ -40,4 +40,4 @@ constexpr bool has_high_byte(std::uint64_t word) noexcept {
 }
 
 }  // namespace byte_words
-}  // namespace vellix::bridge
+}  // namespace vellix::service

@@ -1,6 +1,6 @@
-#include "bridge/json_depth.hpp"
+#include "service/json_depth.hpp"
 
-namespace vellix::bridge {
+namespace vellix::service {
 
 bool nests_deeper_than(std::string_view text, std::size_t limit) {
   std::size_t depth = 0;
@@ -36,4 +36,4 @@ bool nests_deeper_than(std::string_view text, std::size_t limit) {
   return false;
 }
 
-}  // namespace vellix::bridge
+}  // namespace vellix::service

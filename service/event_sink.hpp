@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace vellix::bridge {
+namespace vellix::service {
 
 // Delivers host events to the pages. Callable from any thread; delivery happens on the main
 // thread in the order emitted. Throws std::invalid_argument with the bridge's text when the
@@ -17,4 +17,4 @@ class EventSink {
                     const nlohmann::json& payload) = 0;
 };
 
-}  // namespace vellix::bridge
+}  // namespace vellix::service
