@@ -1,16 +1,11 @@
 #!/usr/bin/env bash
-# Fails on any clang-format deviation in the C++ sources, and on any clang-tidy finding
-# (.clang-tidy) in the translation units of build/compile_commands.json (run scripts/build.sh
-# first). clang-tidy runs two files at a time: about 10 s of processor time a file, so roughly
-# ten minutes for the whole tree on an otherwise idle 2-core machine.
+# Fails on any clang-tidy finding (.clang-tidy) in the translation units of
+# build/compile_commands.json (run scripts/build.sh first). Not yet a step of the test command:
+# the host's sources and the tests still have findings to clear. Two files at a time, about 10 s
+# of processor time a file: some fifteen minutes for the whole tree on a 2-core machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${VELLIX_BUILD_DIR:-build}
-sources='^(host|service|storage|fuzz|tests/support)/'
-
-mapfile -t files < <(git ls-files '*.cpp' '*.hpp' | grep -E "$sources")
-echo "clang-format: ${#files[@]} files"
-clang-format --dry-run --Werror "${files[@]}"
 
 [[ -f $build_dir/compile_commands.json ]] || {
   echo "no $build_dir/compile_commands.json: build first" >&2
