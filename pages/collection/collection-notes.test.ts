@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { notesDb } from '../shared/data/notes-db';
 import type { PositionedNoteRow } from '../shared/data/rows';
-import type { SqliteNotesDb } from '../shared/data/testing/sqlite-notes-db';
+import { useSqliteNotesDb } from '../shared/data/testing/sqlite-notes-db';
 import { makeUnsavedEntry, UNSAVED_ID } from '../shared/note/note-entry';
 import { SortOrder } from '../shared/state/enums';
 import { CollectionNotes } from './collection-notes.svelte';
@@ -11,8 +11,6 @@ vi.mock('../shared/data/notes-db', async () => {
   const { SqliteNotesDb } = await import('../shared/data/testing/sqlite-notes-db');
   return { notesDb: new SqliteNotesDb() };
 });
-
-const db = notesDb as unknown as SqliteNotesDb;
 
 /** Positional 1 of collection 1 holds notes 1, 2 and 3 at 0, 1 and 2, the second indented. */
 const outlineRows = (): PositionedNoteRow[] =>
@@ -32,13 +30,16 @@ const outlineRows = (): PositionedNoteRow[] =>
 let selection: NoteSelection;
 let notes: CollectionNotes;
 
-beforeEach(() => {
-  db.reset();
-  db.run(`
+const db = useSqliteNotesDb(
+  notesDb,
+  `
     INSERT INTO notes (content, collection_id) VALUES ('n1', 1), ('n2', 1), ('n3', 1);
     INSERT INTO positionals (name, collection_id) VALUES ('Plan', 1);
     INSERT INTO positioned_notes VALUES (1, 1, 0, 0), (1, 2, 1, 1), (1, 3, 2, 0);
-  `);
+  `,
+);
+
+beforeEach(() => {
   selection = new NoteSelection();
   notes = new CollectionNotes(selection);
   notes.showRows(outlineRows(), true);

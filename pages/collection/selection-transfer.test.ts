@@ -1,6 +1,6 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { notesDb } from '../shared/data/notes-db';
-import type { SqliteNotesDb } from '../shared/data/testing/sqlite-notes-db';
+import { useSqliteNotesDb } from '../shared/data/testing/sqlite-notes-db';
 import { CopyAction } from '../shared/state/enums';
 import { transferTargets, transferTitle } from './selection-targets';
 import { transferNotes } from './selection-transfer';
@@ -10,22 +10,20 @@ vi.mock('../shared/data/notes-db', async () => {
   return { notesDb: new SqliteNotesDb() };
 });
 
-const db = notesDb as unknown as SqliteNotesDb;
-
 /**
  * Collection 2 ("Trip") holds notes 1 to 7 ("<b>n1</b>" …); positional 1 of it holds note 1, and
  * notes 3, 5 and 7 are placed in positional 2. Collection 3 ("Work") is the other target.
  */
-beforeEach(() => {
-  db.reset();
-  db.run(`
+const db = useSqliteNotesDb(
+  notesDb,
+  `
     INSERT INTO collections (name) VALUES ('Trip'), ('Work');
     INSERT INTO notes (content, collection_id, updated_at) VALUES
       ('<b>n1</b>', 2, '2024-05-01 10:00:00'), ('<b>n2</b>', 2, '2024-05-01 10:00:00'), ('<b>n3</b>', 2, '2024-05-01 10:00:00'), ('<b>n4</b>', 2, '2024-05-01 10:00:00'), ('<b>n5</b>', 2, '2024-05-01 10:00:00'), ('<b>n6</b>', 2, '2024-05-01 10:00:00'), ('<b>n7</b>', 2, '2024-05-01 10:00:00');
     INSERT INTO positionals (name, collection_id) VALUES ('Plan', 2), ('Other', 2);
     INSERT INTO positioned_notes VALUES (1, 1, 0, 0), (2, 3, 0, 0), (2, 5, 1, 0), (2, 7, 2, 0);
-  `);
-});
+  `,
+);
 
 // Selected in the order 7, 3, 5.
 const picked = [7, 3, 5].map((id) => ({ id, content: `<b>n${id}</b>` }));

@@ -1,6 +1,6 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { notesDb } from '../shared/data/notes-db';
-import type { SqliteNotesDb } from '../shared/data/testing/sqlite-notes-db';
+import { useSqliteNotesDb } from '../shared/data/testing/sqlite-notes-db';
 import { SortOrder } from '../shared/state/enums';
 import type { PositionalOption, SortOption } from '../shared/state/menus';
 import { CollectionNotes } from './collection-notes.svelte';
@@ -11,8 +11,6 @@ vi.mock('../shared/data/notes-db', async () => {
   const { SqliteNotesDb } = await import('../shared/data/testing/sqlite-notes-db');
   return { notesDb: new SqliteNotesDb() };
 });
-
-const db = notesDb as unknown as SqliteNotesDb;
 
 const oldToNew: SortOption = {
   id: 1,
@@ -31,16 +29,16 @@ const plan: PositionalOption = {
 };
 
 /** Collection 2 with notes 1 to 3, added in that order; positional 1 holds 3 then 1. */
-beforeEach(() => {
-  db.reset();
-  db.run(`
+const db = useSqliteNotesDb(
+  notesDb,
+  `
     INSERT INTO collections (name) VALUES ('Trip');
     INSERT INTO notes (content, created_at, collection_id) VALUES
       ('a', '2024-05-01 10:00:00', 2), ('b', '2024-05-02 10:00:00', 2), ('c', '2024-05-03 10:00:00', 2);
     INSERT INTO positionals (name, collection_id) VALUES ('Plan', 2);
     INSERT INTO positioned_notes VALUES (1, 3, 0, 0), (1, 1, 1, 1);
-  `);
-});
+  `,
+);
 
 function loaderOfTrip() {
   const selection = new NoteSelection();

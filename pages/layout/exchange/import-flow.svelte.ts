@@ -1,6 +1,8 @@
 import { open } from '../../shared/bridge/dialog';
 import { readTextFile } from '../../shared/bridge/fs';
 import { getAllCollections, importCollection, type Collection } from '../../shared/data';
+import { failureText } from '../../shared/failures/failure-text';
+import { logFailure, logFailureAndUse } from '../../shared/failures/log-failure';
 import { getThemeList, openCollection, setThemeList, type Theme } from '../../shared/state';
 import {
   fileNameOf,
@@ -10,12 +12,6 @@ import {
 } from './collection-file';
 import { importCollectionNameError, importThemeNameError } from './import-names';
 import { themeFromFile, themeToAdd } from './imported-theme';
-
-function logFailure(failure: unknown): string {
-  const message = failure instanceof Error ? failure.message : String(failure);
-  console.error(message);
-  return message;
-}
 
 /**
  * The steps of the import dialog: choosing a file, naming the collection (and the theme the file
@@ -121,15 +117,12 @@ export class ImportFlow {
 
   /** Asks for a file and reads it; a cancelled dialog changes nothing. */
   async chooseFile(): Promise<void> {
+    // A dialog that failed chose nothing; its error text is no path to read.
     const path = await open({
       title: 'Import',
       multiple: false,
       filters: [{ name: 'Vellix', extensions: ['vellix'] }],
-    }).catch((failure: unknown) => {
-      // A dialog that failed chose nothing; its error text is no path to read.
-      logFailure(failure);
-      return null;
-    });
+    }).catch(logFailureAndUse('showing the import dialog', null));
     if (typeof path !== 'string' || path === '') return;
     this.clearChoice();
     const ticket = this.#reading;
@@ -140,7 +133,7 @@ export class ImportFlow {
       this.#collections = rows;
       await this.#takeFile(text, ticket);
     } catch (failure) {
-      logFailure(failure);
+      logFailure('reading the import file')(failure);
       if (ticket === this.#reading) this.#fileError = UNREADABLE_FILE;
     }
   }
@@ -199,7 +192,8 @@ export class ImportFlow {
       this.#onImported();
       openCollection(created);
     } catch (failure) {
-      this.#importError = logFailure(failure);
+      logFailure('importing the collection')(failure);
+      this.#importError = failureText(failure);
       this.#importing = false;
     }
   }

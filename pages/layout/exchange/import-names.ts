@@ -1,4 +1,4 @@
-import { nameError, NAME_LIMIT } from '../../shared/widgets/name-rules';
+import { nameErrorAmong, NAME_LIMIT } from '../../shared/widgets/name-rules';
 
 // The names an import asks for: the new collection's and, when taken over, the theme's. Both must
 // be free; a taken name is reported before an empty or long one.
@@ -19,18 +19,10 @@ export function importCollectionNameError(
   name: string,
   collections: readonly { name: string }[],
 ): string {
-  return nameError(
-    name,
-    collections.map((collection) => collection.name),
-    importCollectionTexts,
-  );
+  return nameErrorAmong(name, collections, importCollectionTexts);
 }
 
 /** Built-in themes count: their names are taken too. */
 export function importThemeNameError(name: string, themes: readonly { name: string }[]): string {
-  return nameError(
-    name,
-    themes.map((theme) => theme.name),
-    importThemeTexts,
-  );
+  return nameErrorAmong(name, themes, importThemeTexts);
 }

@@ -6,7 +6,7 @@ import { importCollection } from './exchange';
 import { VERSION_MISMATCH } from './import-record';
 import { notesDb } from './notes-db';
 import type { ExportRecord } from './rows';
-import type { SqliteNotesDb } from './testing/sqlite-notes-db';
+import { useSqliteNotesDb } from './testing/sqlite-notes-db';
 
 vi.mock('./notes-db', async () => {
   const { SqliteNotesDb } = await import('./testing/sqlite-notes-db');
@@ -14,10 +14,10 @@ vi.mock('./notes-db', async () => {
 });
 vi.mock('../bridge/app', () => ({ getVersion: vi.fn() }));
 
-const db = notesDb as unknown as SqliteNotesDb;
+/** Only the seed collection before each test. */
+const db = useSqliteNotesDb(notesDb, '');
 
 beforeEach(() => {
-  db.reset();
   vi.mocked(getVersion).mockResolvedValue('0.1.0');
 });
 

@@ -1,5 +1,5 @@
 // Collection reads and changes, run against SQLite with the program's schema.
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import {
   deleteCollection,
   getAllCollections,
@@ -15,30 +15,28 @@ import {
 import { notesDb } from './notes-db';
 import { renamePositional } from './positionals';
 import { COLLECTION_GONE, POSITIONAL_GONE } from './row-change';
-import type { SqliteNotesDb } from './testing/sqlite-notes-db';
+import { useSqliteNotesDb } from './testing/sqlite-notes-db';
 
 vi.mock('./notes-db', async () => {
   const { SqliteNotesDb } = await import('./testing/sqlite-notes-db');
   return { notesDb: new SqliteNotesDb() };
 });
 
-const db = notesDb as unknown as SqliteNotesDb;
-
 /**
  * Besides the seed collection 1 ("Vellix", never opened): "Trip" (2) opened on May 2 with two
  * notes, "Work" (3) opened on May 3, a favourite with one note and positional 1, and "Old" (4)
  * never opened, a favourite with no notes.
  */
-beforeEach(() => {
-  db.reset();
-  db.run(`
+const db = useSqliteNotesDb(
+  notesDb,
+  `
     INSERT INTO collections (name, last_open, favorite) VALUES
       ('Trip', '2024-05-02 10:00:00', 0), ('Work', '2024-05-03 10:00:00', 1), ('Old', NULL, 1);
     INSERT INTO notes (content, collection_id) VALUES ('t1', 2), ('t2', 2), ('w1', 3);
     INSERT INTO positionals (name, collection_id) VALUES ('Plan', 3);
     INSERT INTO positioned_notes VALUES (1, 3, 0, 0);
-  `);
-});
+  `,
+);
 
 const names = (rows: { name: string }[]) => rows.map((row) => row.name);
 const stored = (id: number) => db.rows('SELECT * FROM collections WHERE id = $1', [id])[0];

@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { getVersion } from '../bridge/app';
 import { exportCollection } from './exchange';
 import { notesDb } from './notes-db';
-import type { SqliteNotesDb } from './testing/sqlite-notes-db';
+import { useSqliteNotesDb } from './testing/sqlite-notes-db';
 
 vi.mock('./notes-db', async () => {
   const { SqliteNotesDb } = await import('./testing/sqlite-notes-db');
@@ -11,23 +11,25 @@ vi.mock('./notes-db', async () => {
 });
 vi.mock('../bridge/app', () => ({ getVersion: vi.fn() }));
 
-const db = notesDb as unknown as SqliteNotesDb;
 let readsBeforeVersion: number[];
 
 /**
  * Collection 2 ("Trip") with notes 1 and 2 and positionals "First" (1: note 2) and "Second"
  * (2: notes 1 and 2, the second indented); collection 3 with note 3 and positional "Other" (3).
  */
-beforeEach(() => {
-  db.reset();
-  db.run(`
+const db = useSqliteNotesDb(
+  notesDb,
+  `
     INSERT INTO collections (name) VALUES ('Trip'), ('Work');
     INSERT INTO notes (content, created_at, updated_at, collection_id) VALUES
       ('a', 't1', 't2', 2), ('b', 't3', 't4', 2), ('elsewhere', 't5', 't6', 3);
     INSERT INTO positionals (name, created_at, collection_id) VALUES
       ('First', 'p1', 2), ('Second', 'p2', 2), ('Other', 'p3', 3);
     INSERT INTO positioned_notes VALUES (2, 2, 1, 1), (1, 2, 0, 0), (2, 1, 0, 0), (3, 3, 0, 0);
-  `);
+  `,
+);
+
+beforeEach(() => {
   readsBeforeVersion = [];
   // Remembers how many reads had gone out when the version was asked for.
   vi.mocked(getVersion).mockImplementation(() => {

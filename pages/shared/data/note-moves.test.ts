@@ -1,26 +1,24 @@
 // Moving a note to another collection, run against SQLite with the program's schema.
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { notesDb } from './notes-db';
 import { moveNoteToCollection } from './notes';
-import type { SqliteNotesDb } from './testing/sqlite-notes-db';
+import { useSqliteNotesDb } from './testing/sqlite-notes-db';
 
 vi.mock('./notes-db', async () => {
   const { SqliteNotesDb } = await import('./testing/sqlite-notes-db');
   return { notesDb: new SqliteNotesDb() };
 });
 
-const db = notesDb as unknown as SqliteNotesDb;
-
 /** Collection 1 ("Vellix") and 2 ("Other"); note 1 is placed in both positionals of collection 1. */
-beforeEach(() => {
-  db.reset();
-  db.run(`
+const db = useSqliteNotesDb(
+  notesDb,
+  `
     INSERT INTO collections (name) VALUES ('Other');
     INSERT INTO notes (content, collection_id, updated_at) VALUES ('moved', 1, '2000-01-01 00:00:00'), ('stays', 1, '2000-01-01 00:00:00');
     INSERT INTO positionals (name, collection_id) VALUES ('First', 1), ('Second', 1);
     INSERT INTO positioned_notes VALUES (1, 1, 0, 0), (2, 1, 0, 1), (1, 2, 1, 0);
-  `);
-});
+  `,
+);
 
 const where = () =>
   db.rows<{ content: string; collection_id: number; fresh: number }>(

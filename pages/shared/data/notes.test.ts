@@ -1,5 +1,5 @@
 // Note reads and changes, run against SQLite with the program's schema.
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { SortOrder } from '../state/enums';
 import { notesDb } from './notes-db';
 import {
@@ -9,22 +9,20 @@ import {
   insertNote,
   updateNoteContent,
 } from './notes';
-import type { SqliteNotesDb } from './testing/sqlite-notes-db';
+import { useSqliteNotesDb } from './testing/sqlite-notes-db';
 
 vi.mock('./notes-db', async () => {
   const { SqliteNotesDb } = await import('./testing/sqlite-notes-db');
   return { notesDb: new SqliteNotesDb() };
 });
 
-const db = notesDb as unknown as SqliteNotesDb;
-
 /**
  * Collection 2 holds "a" (added first, changed last), "b" and "c" (added last, changed first);
  * collection 3 holds "other". Note "b" is placed in positional 1.
  */
-beforeEach(() => {
-  db.reset();
-  db.run(`
+const db = useSqliteNotesDb(
+  notesDb,
+  `
     INSERT INTO collections (name) VALUES ('Trip'), ('Work');
     INSERT INTO notes (content, created_at, updated_at, collection_id) VALUES
       ('a', '2024-05-01 10:00:00', '2024-05-09 10:00:00', 2),
@@ -33,8 +31,8 @@ beforeEach(() => {
       ('other', '2024-05-01 09:00:00', '2024-05-01 09:00:00', 3);
     INSERT INTO positionals (name, collection_id) VALUES ('Plan', 2);
     INSERT INTO positioned_notes VALUES (1, 2, 0, 0);
-  `);
-});
+  `,
+);
 
 const contents = (rows: { content: string | null }[]) => rows.map((row) => row.content);
 const note = (id: number) => db.rows('SELECT * FROM notes WHERE id = $1', [id])[0];

@@ -10,28 +10,27 @@ import {
   insertNoteAtEndOfPositional,
   storePositions,
 } from './positionals';
-import type { SqliteNotesDb } from './testing/sqlite-notes-db';
+import { useSqliteNotesDb } from './testing/sqlite-notes-db';
 
 vi.mock('./notes-db', async () => {
   const { SqliteNotesDb } = await import('./testing/sqlite-notes-db');
   return { notesDb: new SqliteNotesDb() };
 });
 
-const db = notesDb as unknown as SqliteNotesDb;
 afterEach(() => vi.restoreAllMocks());
 
 /**
  * Collection 1 with notes 1 to 5 ("n1" …) and positionals 1 and 2. Positional 1 holds notes 1, 2
  * and 3 at 0, 1, 2; positional 2 holds notes 3 and 4.
  */
-beforeEach(() => {
-  db.reset();
-  db.run(`
+const db = useSqliteNotesDb(
+  notesDb,
+  `
     INSERT INTO notes (content, collection_id) VALUES ('n1', 1), ('n2', 1), ('n3', 1), ('n4', 1), ('n5', 1);
     INSERT INTO positionals (name, collection_id) VALUES ('First', 1), ('Second', 1);
     INSERT INTO positioned_notes VALUES (1, 1, 0, 0), (1, 2, 1, 1), (1, 3, 2, 0), (2, 3, 0, 0), (2, 4, 1, 0);
-  `);
-});
+  `,
+);
 
 /** The positional's notes as "content@position/indents", by position. */
 function outline(positionalId: number): string[] {

@@ -1,5 +1,5 @@
 // Positional reads and changes, run against SQLite with the program's schema.
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { notesDb } from './notes-db';
 import {
   getAllPositionals,
@@ -11,29 +11,27 @@ import {
   renamePositional,
   updatePositionedNote,
 } from './positionals';
-import type { SqliteNotesDb } from './testing/sqlite-notes-db';
+import { useSqliteNotesDb } from './testing/sqlite-notes-db';
 
 vi.mock('./notes-db', async () => {
   const { SqliteNotesDb } = await import('./testing/sqlite-notes-db');
   return { notesDb: new SqliteNotesDb() };
 });
 
-const db = notesDb as unknown as SqliteNotesDb;
-
 /**
  * Collection 2 with notes 1 to 3 and positionals "Plan" (1: note 2 at 0, note 1 at 1, indented)
  * and "Outline" (2: note 3 at 0); collection 3 with positional "Elsewhere" (3).
  */
-beforeEach(() => {
-  db.reset();
-  db.run(`
+const db = useSqliteNotesDb(
+  notesDb,
+  `
     INSERT INTO collections (name) VALUES ('Trip'), ('Work');
     INSERT INTO notes (content, collection_id) VALUES ('n1', 2), ('n2', 2), ('n3', 2);
     INSERT INTO positionals (name, collection_id, last_open) VALUES
       ('Plan', 2, '2024-05-01 10:00:00'), ('Outline', 2, NULL), ('Elsewhere', 3, NULL);
     INSERT INTO positioned_notes VALUES (1, 2, 0, 0), (1, 1, 1, 1), (2, 3, 0, 0);
-  `);
-});
+  `,
+);
 
 const names = (rows: { name: string | null }[]) => rows.map((row) => row.name);
 

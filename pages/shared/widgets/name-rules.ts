@@ -31,14 +31,23 @@ export function nameError(
   return '';
 }
 
+/** `nameError` where the taken names are those of `rows` (collections, themes, …). */
+export function nameErrorAmong(
+  name: string,
+  rows: readonly { name: string }[],
+  texts: NameRuleTexts,
+): string {
+  return nameError(
+    name,
+    rows.map((row) => row.name),
+    texts,
+  );
+}
+
 /** The error text of a new collection's name among the existing collections. */
 export function collectionNameError(
   name: string,
   collections: readonly { name: string }[],
 ): string {
-  return nameError(
-    name,
-    collections.map((collection) => collection.name),
-    collectionNameTexts,
-  );
+  return nameErrorAmong(name, collections, collectionNameTexts);
 }

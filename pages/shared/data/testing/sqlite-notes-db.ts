@@ -4,6 +4,7 @@
 // text, anything else as its JSON text), failures are answered as the service's error texts,
 // and a batch runs in one transaction with its insert id references resolved.
 import type { Database, SqlValue, Statement } from 'sql.js';
+import { beforeEach } from 'vitest';
 // The build for Node: it reads its WebAssembly from its own folder (the browser build, which the
 // tests' resolve conditions would pick, fetches it over HTTP).
 import initSqlJs from 'sql.js/dist/sql-wasm.js';
@@ -130,4 +131,17 @@ export class SqliteNotesDb {
   #number(query: string): number {
     return Number(this.#db.exec(query)[0]?.values[0]?.[0] ?? 0);
   }
+}
+
+/**
+ * The test file's database: `mocked` is the `notesDb` its `vi.mock` of `notes-db` made from this
+ * class. Before each test it starts afresh with the seed collection and the rows `seed` inserts.
+ */
+export function useSqliteNotesDb(mocked: unknown, seed: string): SqliteNotesDb {
+  const db = mocked as SqliteNotesDb;
+  beforeEach(() => {
+    db.reset();
+    db.run(seed);
+  });
+  return db;
 }
