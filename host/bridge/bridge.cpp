@@ -100,7 +100,7 @@ void Bridge::route(const CommandMessage& message, const std::string& window_labe
   if (message.module) {
     auto inner = message.body.find("message");
     if (inner == message.body.end()) return reply.fail("missing field `message`");
-    if (*message.module == "Event") return events_.handle(*inner, window_label, reply);
+    if (*message.module == "Event") return events_.handle(*inner, reply);
     return core_(*message.module, *inner, window_label, reply);
   }
 

@@ -42,8 +42,7 @@ bool is_valid_event_name(std::string_view name) {
 EventHub::EventHub(ScriptRunner& runner, EventNames names)
     : runner_(runner), names_(std::move(names)) {}
 
-void EventHub::handle(const nlohmann::json& message, const std::string& /*sender_label*/,
-                      service::Reply reply) {
+void EventHub::handle(const nlohmann::json& message, service::Reply reply) {
   try {
     const auto cmd = service::required_arg<std::string>(message, "event", "cmd");
     if (cmd == "listen") return listen(message, reply);

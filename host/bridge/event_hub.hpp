@@ -35,7 +35,7 @@ class EventHub : public service::EventSink {
   const EventNames& names() const { return names_; }
 
   // Handles "listen", "unlisten" and "emit" (`message` is the object under "message").
-  void handle(const nlohmann::json& message, const std::string& sender_label, service::Reply reply);
+  void handle(const nlohmann::json& message, service::Reply reply);
 
   // Delivers to every window, or to the one labelled `window_label`.
   void emit(const std::string& event, const std::optional<std::string>& window_label,

@@ -40,15 +40,14 @@ TEST_F(EventHubTest, ListenAndUnlistenAnswerWithoutRunningAnythingInThePage) {
   Captured first, second, stopped;
   hub.handle(
       {{"cmd", "listen"}, {"event", "store://change"}, {"windowLabel", nullptr}, {"handler", 77}},
-      "main", first.reply());
-  hub.handle({{"cmd", "listen"}, {"event", "store://change"}, {"handler", 78}}, "main",
-             second.reply());
+      first.reply());
+  hub.handle({{"cmd", "listen"}, {"event", "store://change"}, {"handler", 78}}, second.reply());
   ASSERT_TRUE(first.outcome && second.outcome);
   EXPECT_TRUE(first.outcome->ok);
   EXPECT_TRUE(second.outcome->ok);
   EXPECT_NE(first.outcome->value, second.outcome->value);
   hub.handle({{"cmd", "unlisten"}, {"event", "store://change"}, {"eventId", first.outcome->value}},
-             "main", stopped.reply());
+             stopped.reply());
   ASSERT_TRUE(stopped.outcome);
   EXPECT_TRUE(stopped.outcome->ok);
   EXPECT_TRUE(runner.scripts().empty());
@@ -85,7 +84,7 @@ TEST_F(EventHubTest, NameAndLabelRulesRefuseWithTheirTexts) {
   };
   for (const auto& c : cases) {
     Captured captured;
-    hub.handle(c.message, "main", captured.reply());
+    hub.handle(c.message, captured.reply());
     ASSERT_TRUE(captured.outcome) << c.message.dump();
     EXPECT_FALSE(captured.outcome->ok);
     EXPECT_EQ(captured.outcome->value, c.text) << c.message.dump();

@@ -206,39 +206,32 @@ test('export lists collections most recently opened first and only user themes',
   await click(app, `${EXPORT} button[aria-label="Close"]`);
 });
 
+/** Text as the type and Trip as the collection, once Trip's first positional is chosen. */
+async function chooseTextOfTrip() {
+  await choose(app, 'File Type', 'Text (.txt)');
+  await choose(app, 'Collection to Export', 'Trip');
+  await eventually(
+    () => chosen(app, 'Positional to Export'),
+    (p) => p === 'Plan',
+    'no positional',
+  );
+}
+
 test('a Text export writes the notes oldest first, tags removed and entities kept', async () => {
   const whole = await exportTo('trip.txt', async () => {
-    await choose(app, 'File Type', 'Text (.txt)');
-    await choose(app, 'Collection to Export', 'Trip');
-    await eventually(
-      () => chosen(app, 'Positional to Export'),
-      (p) => p === 'Plan',
-      'no positional',
-    );
+    await chooseTextOfTrip();
     await choose(app, 'Positional to Export', '- Entire Collection -');
   });
   assert.equal(readFileSync(whole, 'utf8'), 'first linenext\n\nsecond\n\nthird&nbsp;note');
 
   const positional = await exportTo('plan.txt', async () => {
-    await choose(app, 'File Type', 'Text (.txt)');
-    await choose(app, 'Collection to Export', 'Trip');
-    await eventually(
-      () => chosen(app, 'Positional to Export'),
-      (p) => p === 'Plan',
-      'no positional',
-    );
+    await chooseTextOfTrip();
   });
   assert.equal(readFileSync(positional, 'utf8'), 'second\n\nthird&nbsp;note');
 
   // Switching to a collection without positionals exports that collection, not the positional.
   const other = await exportTo('other.txt', async () => {
-    await choose(app, 'File Type', 'Text (.txt)');
-    await choose(app, 'Collection to Export', 'Trip');
-    await eventually(
-      () => chosen(app, 'Positional to Export'),
-      (p) => p === 'Plan',
-      'no positional',
-    );
+    await chooseTextOfTrip();
     await choose(app, 'Collection to Export', 'Empty');
     assert.equal(await chosen(app, 'Positional to Export'), '- Entire Collection -');
   });
