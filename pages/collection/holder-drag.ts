@@ -8,6 +8,25 @@ export interface HolderDrag {
   count: () => number;
   /** Moves the entry at `from` to `to`. */
   moveNote: (from: number, to: number) => void;
+  /** The element the list scrolls in; it scrolls while a drag is held near its top or bottom. */
+  view: () => Element | undefined;
+}
+
+/** How close to the view's top or bottom edge (in pixels) a held drag scrolls the list. */
+export const EDGE_ZONE = 56;
+const FASTEST_STEP = 40;
+
+/**
+ * How far to scroll the view for one drag-over event at `y` (WebKit sends them every few dozen
+ * milliseconds while the pointer is held still): nothing outside the edge zones, and faster the
+ * nearer the edge, up to FASTEST_STEP pixels; negative is up.
+ */
+export function edgeScrollStep(top: number, bottom: number, y: number): number {
+  const zone = Math.min(EDGE_ZONE, (bottom - top) / 4);
+  if (zone <= 0) return 0;
+  const depth = y < top + zone ? top + zone - y : y > bottom - zone ? y - (bottom - zone) : 0;
+  const step = Math.ceil((Math.min(depth, zone) / zone) * FASTEST_STEP);
+  return y < top + zone ? -step : step;
 }
 
 const DRAG_TYPE = 'text/plain';
@@ -36,7 +55,13 @@ export function holderDrag(drag: HolderDrag): Attachment<HTMLElement> {
       event.dataTransfer.effectAllowed = 'move';
     };
     const onDragover = (event: DragEvent) => {
-      if (drag.enabled() && holderIndex(list, event.target) >= 0) event.preventDefault();
+      if (!drag.enabled()) return;
+      if (holderIndex(list, event.target) >= 0) event.preventDefault();
+      const view = drag.view();
+      if (!view) return;
+      const { top, bottom } = view.getBoundingClientRect();
+      const step = edgeScrollStep(top, bottom, event.clientY);
+      if (step !== 0) view.scrollTop += step;
     };
     const onDrop = (event: DragEvent) => {
       const index = holderIndex(list, event.target);

@@ -1,10 +1,11 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { holderDrag } from './holder-drag';
+import { EDGE_ZONE, edgeScrollStep, holderDrag } from './holder-drag';
 import { holderIndex } from './holder-index';
 import { holderSelection } from './holder-selection';
 
-// A list as the page draws it: holders with a note each, whose markup may carry anything,
-// including attributes that look like list bookkeeping.
+// A windowed list as the page draws it: slots holding one holder each, for the notes from index
+// FIRST on, whose markup may carry anything, including attributes that look like list bookkeeping.
+const FIRST = 40;
 const notes = [
   'plain',
   '<b data-index="0">looks like the first</b>',
@@ -15,7 +16,10 @@ const notes = [
 function drawList(): HTMLElement {
   const list = document.createElement('div');
   list.innerHTML = notes
-    .map((markup) => `<div class="noteHolder"><div class="noteContent">${markup}</div></div>`)
+    .map(
+      (markup, at) =>
+        `<div><div class="noteHolder" data-index="${FIRST + at}"><div class="noteContent">${markup}</div></div></div>`,
+    )
     .join('');
   list.insertAdjacentHTML('beforeend', '<p class="noNotes">not a holder</p>');
   document.body.append(list);
@@ -32,10 +36,12 @@ function deepest(list: HTMLElement, index: number): Element {
 afterEach(() => document.body.replaceChildren());
 
 describe('holderIndex', () => {
-  it('finds the holder by its place, whatever the note markup says', () => {
+  it('reads the index its holder carries, whatever the note markup says', () => {
     const list = drawList();
-    expect(notes.map((_, index) => holderIndex(list, deepest(list, index)))).toEqual([0, 1, 2, 3]);
-    expect(holderIndex(list, list.firstChild?.firstChild?.firstChild ?? null)).toBe(0);
+    expect(notes.map((_, index) => holderIndex(list, deepest(list, index)))).toEqual([
+      40, 41, 42, 43,
+    ]);
+    expect(holderIndex(list, list.firstChild?.firstChild?.firstChild ?? null)).toBe(FIRST);
   });
 
   it('is -1 outside every holder', () => {
@@ -58,8 +64,8 @@ describe('holderSelection', () => {
   }
 
   it.each([
-    ['Ctrl+click toggles', { ctrlKey: true }, 'toggle', [2]],
-    ['Shift+click extends', { shiftKey: true }, 'extend', [2]],
+    ['Ctrl+click toggles', { ctrlKey: true }, 'toggle', [FIRST + 2]],
+    ['Shift+click extends', { shiftKey: true }, 'extend', [FIRST + 2]],
     ['a plain click clears', {}, 'clear', []],
   ] as const)('%s', (_name, keys, gesture, args) => {
     const { list, gestures } = setUp();
@@ -80,7 +86,7 @@ describe('holderSelection', () => {
       ...keys,
     });
     deepest(list, 1).dispatchEvent(press);
-    expect([gestures[gesture].mock.calls, press.defaultPrevented]).toEqual([[[1]], true]);
+    expect([gestures[gesture].mock.calls, press.defaultPrevented]).toEqual([[[FIRST + 1]], true]);
   });
 
   it('ignores Enter alone, clicks outside the holders, and everything once detached', () => {
@@ -107,10 +113,15 @@ describe('holderDrag', () => {
     return Object.assign(event, { dataTransfer, data });
   }
 
-  function setUp(enabled: boolean) {
+  function setUp(enabled: boolean, view?: Element) {
     const list = drawList();
     const moveNote = vi.fn();
-    holderDrag({ enabled: () => enabled, count: () => notes.length, moveNote })(list);
+    holderDrag({
+      enabled: () => enabled,
+      count: () => FIRST + notes.length,
+      moveNote,
+      view: () => view,
+    })(list);
     return { list, moveNote };
   }
 
@@ -123,16 +134,16 @@ describe('holderDrag', () => {
     const drop = dragEvent('drop', start.data.get('text/plain'));
     deepest(list, 3).dispatchEvent(drop);
     expect([start.data.get('text/plain'), over.defaultPrevented, drop.defaultPrevented]).toEqual([
-      '1',
+      '41',
       true,
       true,
     ]);
-    expect(moveNote.mock.calls).toEqual([[1, 3]]);
+    expect(moveNote.mock.calls).toEqual([[FIRST + 1, FIRST + 3]]);
   });
 
   it.each([
     ['text from elsewhere', true, 'Pack the tent', 2],
-    ['an index beyond the list', true, '9', 2],
+    ['an index beyond the list', true, '44', 2],
     ['a drop outside the holders', true, '1', -1],
     ['a list that is not an outline', false, '1', 2],
   ])('moves nothing for %s', (_name, enabled, carried, target) => {
@@ -149,5 +160,42 @@ describe('holderDrag', () => {
     const start = dragEvent('dragstart');
     deepest(list, 0).dispatchEvent(start);
     expect([over.defaultPrevented, start.data.get('text/plain')]).toEqual([false, '']);
+  });
+  it.each([
+    ['scrolls the view on a drag-over near its bottom', true, 1],
+    ['leaves the view of a list that is not an outline alone', false, 0],
+  ])('%s', (_name, enabled, sign) => {
+    const view = document.createElement('div');
+    view.getBoundingClientRect = () => new DOMRect(0, 100, 500, 600);
+    const { list } = setUp(enabled, view);
+    const over = Object.assign(new Event('dragover', { bubbles: true, cancelable: true }), {
+      clientY: 695,
+    });
+    deepest(list, 3).dispatchEvent(over);
+    expect(Math.sign(view.scrollTop)).toBe(sign);
+  });
+});
+
+describe('scrolling while a drag is held near an edge', () => {
+  it.each([
+    ['in the middle', 300, 0],
+    ['just outside the top zone', 100 + EDGE_ZONE, 0],
+    ['just inside the top zone', 100 + EDGE_ZONE - 1, -1],
+    ['at the top edge', 100, -40],
+    ['above the view', 50, -40],
+    ['just inside the bottom zone', 700 - EDGE_ZONE + 1, 1],
+    ['at the bottom edge', 700, 40],
+    ['below the view', 760, 40],
+  ])('%s', (_name, y, step) => {
+    expect(edgeScrollStep(100, 700, y)).toBe(step);
+  });
+
+  it('keeps the zones apart in a short view', () => {
+    // 80 pixels high: each zone is a quarter of it, so the middle stays still.
+    expect([
+      edgeScrollStep(0, 80, 19),
+      edgeScrollStep(0, 80, 40),
+      edgeScrollStep(0, 80, 61),
+    ]).toEqual([-2, 0, 2]);
   });
 });
