@@ -114,8 +114,11 @@ test('the arrow keys move the focus to notes below the window, which scroll into
   for (let i = 0; i < 40; i++) await app.browser.keys(['ArrowDown']);
   await waitFor(app, async () => (await focused(app)) === 'note 40', 'note 40 focused');
   await waitFor(app, async () => inWindow(await geometry(app, 40)), 'note 40 in the window');
-  const shown = await drawn(app);
-  assert.ok(!shown.includes(0), 'the first note is no longer drawn');
+  await waitFor(
+    app,
+    async () => !(await drawn(app)).includes(0),
+    'the first note to be no longer drawn',
+  );
 });
 
 test('a note being edited stays drawn while scrolled away, and is stored when left', async () => {
