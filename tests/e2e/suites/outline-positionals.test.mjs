@@ -320,6 +320,8 @@ test('deleting a positional deletes its notes everywhere; the page shows Date Ad
     async () => (await selectorTexts(app)).view === 'Old to New',
     'the first date order',
   );
+  // The view's name shows before its notes are read.
+  await waitFor(app, async () => (await noteTexts(app)).join() === 'Loose', 'the loose note');
   assert.deepEqual(await noteTexts(app), ['Loose']);
   assert.deepEqual(app.sql('SELECT content FROM notes'), [{ content: 'Loose' }]);
   // The other positional keeps its placement of "Loose" (renumbered when it is next shown).
