@@ -7,7 +7,9 @@ namespace vellix::storage {
 MigrationRegistry notes_database_migrations() {
   return {{std::string(kNotesConnectionString),
            {Migration{1, "Initial DB implementation.", std::string(initial_migration_sql()),
-                      MigrationKind::Up}}}};
+                      MigrationKind::Up},
+            Migration{2, "Indexes for lookups by note and by collection.",
+                      std::string(lookup_indexes_migration_sql()), MigrationKind::Up}}}};
 }
 
 }  // namespace vellix::storage

@@ -46,16 +46,19 @@ TEST(InitialMigrationSql, HasFiftySixLinesEachEndedByCrLf) {
   EXPECT_TRUE(sql.starts_with("-- Initial Vellix Migration\r\n\r\n-- Create Table Notes\r\n"));
 }
 
-TEST(InitialMigrationSql, IsRegisteredForNotesDbAsVersionOne) {
+TEST(InitialMigrationSql, IsRegisteredForNotesDbAsVersionOneAndTheIndexesAsTwo) {
   const auto registry = notes_database_migrations();
   ASSERT_EQ(registry.size(), 1u);
   const auto& [connection_string, migrations] = *registry.begin();
   EXPECT_EQ(connection_string, "sqlite:notes.db");
-  ASSERT_EQ(migrations.size(), 1u);
+  ASSERT_EQ(migrations.size(), 2u);
   EXPECT_EQ(migrations[0].version, 1);
   EXPECT_EQ(migrations[0].description, "Initial DB implementation.");
   EXPECT_EQ(migrations[0].kind, MigrationKind::Up);
   EXPECT_EQ(migrations[0].sql, initial_migration_sql());
+  EXPECT_EQ(migrations[1].version, 2);
+  EXPECT_EQ(migrations[1].kind, MigrationKind::Up);
+  EXPECT_EQ(migrations[1].sql, lookup_indexes_migration_sql());
 }
 
 }  // namespace

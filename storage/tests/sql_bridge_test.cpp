@@ -92,13 +92,45 @@ TEST_F(SqlBridgeTest, FirstLoadCreatesTheFolderTheFileAndTheSchema) {
                                        {"dated", 1}}}));
 
   const auto digest = sha384(initial_migration_sql());
+  const auto indexes_digest = sha384(lookup_indexes_migration_sql());
   EXPECT_EQ(rows("SELECT version, description, success, checksum, execution_time >= 0 AS timed"
-                 " FROM _vellix_migrations"),
+                 " FROM _vellix_migrations ORDER BY version"),
             json::array({{{"version", 1},
                           {"description", "Initial DB implementation."},
                           {"success", 1},
                           {"checksum", json(std::vector<int>(digest.begin(), digest.end()))},
+                          {"timed", 1}},
+                         {{"version", 2},
+                          {"description", "Indexes for lookups by note and by collection."},
+                          {"success", 1},
+                          {"checksum",
+                           json(std::vector<int>(indexes_digest.begin(), indexes_digest.end()))},
                           {"timed", 1}}}));
+}
+
+// A notes.db made before the indexes (only the first migration applied) gains them at the next
+// load and keeps its rows; deleting a note or a collection then finds placements by note.
+TEST_F(SqlBridgeTest, AnEarlierDatabaseGainsTheLookupIndexesAndKeepsItsRows) {
+  // A start of an earlier build, which knew only the first migration.
+  bridge = std::make_unique<SqlBridge>(
+      app_dir, MigrationRegistry{{std::string(kNotesConnectionString),
+                                  {notes_database_migrations().begin()->second.front()}}});
+  ASSERT_TRUE(load().ok);
+  ASSERT_TRUE(execute("INSERT INTO notes (id, content, collection_id) VALUES (7, 'kept', 1)").ok);
+  ASSERT_TRUE(execute("INSERT INTO positionals (id, name, collection_id) VALUES (3, 'P', 1)").ok);
+  ASSERT_TRUE(execute("INSERT INTO positioned_notes VALUES (3, 7, 0, 0)").ok);
+  EXPECT_EQ(count("_vellix_migrations"), 1);
+
+  bridge = make_bridge();  // the next start, with every migration
+  ASSERT_TRUE(load().ok);
+  EXPECT_EQ(count("_vellix_migrations"), 2);
+  EXPECT_EQ(rows("SELECT id, content FROM notes"), json::parse(R"([{"id":7,"content":"kept"}])"));
+  EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite%'"
+                 " ORDER BY name"),
+            json::parse(R"([{"name":"notes_collection_id"},{"name":"positionals_collection_id"},
+                            {"name":"positioned_notes_note_id"}])"));
+  const auto plan = rows("EXPLAIN QUERY PLAN SELECT * FROM positioned_notes WHERE note_id = 7");
+  EXPECT_NE(plan.dump().find("positioned_notes_note_id"), std::string::npos) << plan.dump();
 }
 
 TEST_F(SqlBridgeTest, LaterLoadsApplyNothing) {
@@ -121,8 +153,8 @@ TEST_F(SqlBridgeTest, RefusesUntrustworthyDatabasesWithoutChangingThem) {
   const Case cases[] = {
       {"partially applied", "UPDATE _vellix_migrations SET success = false",
        "migration 1 is partially applied; fix and remove row from `_vellix_migrations` table"},
-      {"missing", "UPDATE _vellix_migrations SET version = 2",
-       "migration 2 was previously applied but is missing in the resolved migrations"},
+      {"missing", "UPDATE _vellix_migrations SET version = 99 WHERE version = 2",
+       "migration 99 was previously applied but is missing in the resolved migrations"},
       {"modified", "UPDATE _vellix_migrations SET checksum = x'00'",
        "migration 1 was previously applied but has been modified"},
   };
