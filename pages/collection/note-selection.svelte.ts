@@ -3,7 +3,8 @@ import { rangeSelection } from './range-select';
 
 /**
  * The selected notes of the page, in the order they were selected. Exactly the entries in it
- * have `selected` set, which draws their highlight. It follows its entries: a re-ordered list
+ * have `selected` set; `entries` is a new list after every change, which is what drawn notes
+ * follow to show their highlight. It follows its entries: a re-ordered list
  * keeps the same notes selected, and an entry that leaves the list leaves the selection.
  */
 export class NoteSelection {

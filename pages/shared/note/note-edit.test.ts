@@ -20,6 +20,7 @@ const written = () =>
 const host = {
   editable: true,
   theme: null,
+  isSelected: () => false,
   saveTarget: () => ({ collectionId: 4, positionalId: 9 }),
   forceFocusChange: vi.fn(),
   moveNote: vi.fn(),

@@ -1,5 +1,6 @@
 import type { FocusMove } from '../state/enums';
 import type { Theme } from '../state/themes';
+import type { NoteEntry } from './note-entry';
 import type { SaveTarget } from './note-saver';
 
 /**
@@ -11,6 +12,8 @@ export interface NoteHost {
   readonly editable: boolean;
   /** The theme an outline's notes are drawn in. */
   readonly theme: Theme | null;
+  /** Whether the entry is drawn selected; read where the drawing follows changes of selection. */
+  isSelected(entry: NoteEntry): boolean;
   /** Where an unsaved note is stored, and the positional its indents are stored in. */
   saveTarget(): SaveTarget;
   forceFocusChange(index: number, reason: FocusMove, empty: boolean): void;
