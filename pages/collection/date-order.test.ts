@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { SortOrder } from '../shared/state/enums';
-import { sortByDate, storedMoment } from './date-order';
+import { dateOrderKey, sortByDate, storedMoment } from './date-order';
 
 interface Row {
   id: number;
@@ -59,4 +59,28 @@ describe('storedMoment', () => {
   it.each(['', '2023-05-18', 'yesterday'])('counts "%s" as not stored yet', (text) => {
     expect(storedMoment(text)).toBe(Number.POSITIVE_INFINITY);
   });
+});
+
+describe('dateOrderKey', () => {
+  it('orders stored dates as their moments do', () => {
+    const dates = [
+      '2023-05-18 14:03:09',
+      '2023-05-18 14:03:10',
+      '2023-05-19 00:00:00',
+      '2023-12-31 23:59:59',
+      '2024-01-01 00:00:00',
+      '2024-02-29 12:00:00',
+    ];
+    const byKey = [...dates].sort((a, b) => dateOrderKey(a) - dateOrderKey(b));
+    const byMoment = [...dates].sort((a, b) => storedMoment(a) - storedMoment(b));
+    expect(byKey).toEqual(byMoment);
+    expect(byKey).toEqual(dates);
+  });
+
+  it.each(['', '2023-05-18', 'yesterday', '2023-05-18T14:03:09', '2023-05-18 14:03:09Z'])(
+    'puts "%s" after every stored date',
+    (text) => {
+      expect(dateOrderKey(text)).toBe(Number.POSITIVE_INFINITY);
+    },
+  );
 });

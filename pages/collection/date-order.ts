@@ -33,6 +33,21 @@ const sortKeys: Readonly<Record<SortOrder, { field: keyof Dated; direction: 1 | 
 };
 
 /**
+ * A number that orders stored local-time dates as `storedMoment` does, read from the text's digits
+ * alone (YYYYMMDDhhmmss), without making a date: a hundred thousand of them are read within a
+ * frame. Text that is not a stored date counts as not stored yet, after every stored one.
+ */
+export function dateOrderKey(text: string): number {
+  if (text.length !== 19 || !STORED_DATE.test(text)) return Number.POSITIVE_INFINITY;
+  let key = 0;
+  for (let at = 0; at < 19; at++) {
+    const code = text.charCodeAt(at);
+    if (code >= 48 && code <= 57) key = key * 10 + (code - 48);
+  }
+  return key;
+}
+
+/**
  * Re-orders the entries in place by the dates of `sort`. The sort is stable: entries with equal
  * times (dates have a resolution of one second) keep their current relative order. Each date is
  * read once into a typed array and places are sorted by it, so a long list (a hundred thousand
@@ -40,11 +55,11 @@ const sortKeys: Readonly<Record<SortOrder, { field: keyof Dated; direction: 1 | 
  */
 export function sortByDate<T extends Dated>(entries: T[], sort: SortOrder): void {
   const { field, direction } = sortKeys[sort];
-  const moments = new Float64Array(entries.length);
-  entries.forEach((entry, at) => (moments[at] = storedMoment(entry[field])));
+  const keys = new Float64Array(entries.length);
+  entries.forEach((entry, at) => (keys[at] = dateOrderKey(entry[field])));
   const places = new Uint32Array(entries.length).map((_, at) => at);
   places.sort((a, b) => {
-    const [first, second] = [moments[a] as number, moments[b] as number];
+    const [first, second] = [keys[a] as number, keys[b] as number];
     // Two unstored entries (both infinite) are equal; equal times keep their order.
     if (first === second) return a - b;
     return (first < second ? -1 : 1) * direction;
