@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { get } from 'svelte/store';
 import type { JsonValue } from '../shared/bridge/wire';
 import { notesDb } from '../shared/data/notes-db';
-import type { FakeNotesDb, SentStatement } from '../shared/data/testing/fake-notes-db';
+import { useSqliteNotesDb } from '../shared/data/testing/sqlite-notes-db';
 import { makeUnsavedEntry, UNSAVED_ID } from '../shared/note/note-entry';
 import { FocusMove } from '../shared/state/enums';
 import { setSortMenuPositionals } from '../shared/state/menus';
@@ -15,65 +15,34 @@ import { useFakeHost } from '../shared/testing/fake-host';
 import { CollectionSession, type PageSurface } from './collection-session.svelte';
 
 vi.mock('../shared/data/notes-db', async () => {
-  const { FakeNotesDb } = await import('../shared/data/testing/fake-notes-db');
-  return { notesDb: new FakeNotesDb() };
+  const { SqliteNotesDb } = await import('../shared/data/testing/sqlite-notes-db');
+  return { notesDb: new SqliteNotesDb() };
 });
 
-const db = notesDb as unknown as FakeNotesDb;
-
-const NOTES_BY = 'SELECT *, 0 as isPositioned FROM notes WHERE collection_id = $1 ORDER BY ';
-const POSITIONALS =
-  'SELECT id, name, created_at, last_open FROM positionals WHERE collection_id = $1';
-const POSITIONED = 'SELECT *, 1 as isPositioned FROM notes INNER JOIN positioned_notes';
-const TOUCH =
-  "UPDATE collections SET last_open = (datetime(CURRENT_TIMESTAMP, 'localtime')) WHERE id = $1";
-const INSERT_NOTE = 'INSERT INTO notes (content, collection_id) VALUES ($1, $2)';
-const UNPLACE_NOTE = 'DELETE FROM positioned_notes WHERE positional_id = $1 AND note_id = $2';
-const DELETE_NOTE = 'DELETE FROM notes WHERE id = $1';
-
 const trip = { id: 4, name: 'Trip' };
-const COLLECTION = 'SELECT * FROM collections WHERE id = $1';
 
-// Notes of collection 4 in the order of date added; 11 and 12 were made in the same second.
-const dateRows = [
-  { id: 10, content: 'a', created_at: '2024-05-01 10:00:00', updated_at: '2024-05-03 10:00:00' },
-  { id: 11, content: 'b', created_at: '2024-05-02 10:00:00', updated_at: '2024-05-02 10:00:00' },
-  { id: 12, content: 'c', created_at: '2024-05-02 10:00:00', updated_at: '2024-05-04 10:00:00' },
-].map((note) => ({ ...note, collection_id: 4, isPositioned: 0 }));
-
-const positionalRows = [0, 1].map((position) => ({
-  id: 20 + position,
-  content: `p${position}`,
-  created_at: '2024-05-01 10:00:00',
-  updated_at: '2024-05-01 10:00:00',
-  collection_id: 4,
-  positional_id: 7,
-  note_id: 20 + position,
-  position,
-  indents: position,
-  isPositioned: 1,
-}));
+/**
+ * Collection 4, "Trip", holds notes 10, 11 and 12, added in that order and last modified 12, 10,
+ * 11: each of the four date orders lists them differently. Its positional "Plan" (7) holds 12,
+ * then 10 indented below it. The seed collection has a note and a positional of its own.
+ */
+const db = useSqliteNotesDb(
+  notesDb,
+  `
+    INSERT INTO collections (id, name) VALUES (4, 'Trip');
+    INSERT INTO notes (id, content, created_at, updated_at, collection_id) VALUES
+      (1, 'elsewhere', '2024-04-01 10:00:00', '2024-04-01 10:00:00', 1),
+      (10, 'a', '2024-05-01 10:00:00', '2024-05-03 10:00:00', 4),
+      (11, 'b', '2024-05-02 10:00:00', '2024-05-02 10:00:00', 4),
+      (12, 'c', '2024-05-02 10:00:30', '2024-05-04 10:00:00', 4);
+    INSERT INTO positionals (id, name, collection_id) VALUES (7, 'Plan', 4), (8, 'Elsewhere', 1);
+    INSERT INTO positioned_notes VALUES (7, 12, 0, 0), (7, 10, 1, 1), (8, 1, 0, 0);
+  `,
+);
 
 useFakeHost();
 let settings: FakeSettingsHost;
 let surface: { [K in keyof PageSurface]: ReturnType<typeof vi.fn> };
-
-/** The collections table: collection 4 as stored. */
-let collectionRows: { id: number; name: string }[] = [];
-
-/** Answers selects from the tables above; inserts get ids from 101 on. */
-function answerFromTables(): void {
-  let lastId = 100;
-  collectionRows = [{ ...trip }];
-  db.respond = ({ kind, query, values }: SentStatement) => {
-    if (kind === 'execute') return { rowsAffected: 1, lastInsertId: ++lastId };
-    if (query === COLLECTION) return collectionRows.filter((row) => row.id === values[0]);
-    if (query.startsWith(NOTES_BY)) return dateRows.map((row) => ({ ...row }));
-    if (query === POSITIONALS) return [{ id: 7, name: 'Plan', created_at: '', last_open: null }];
-    if (query.startsWith(POSITIONED)) return positionalRows.map((row) => ({ ...row }));
-    return [];
-  };
-}
 
 async function started(stored: Record<string, JsonValue> = {}): Promise<CollectionSession> {
   settings = installFakeSettingsHost(stored);
@@ -98,17 +67,67 @@ async function storedView(): Promise<unknown> {
 }
 
 const ids = (session: CollectionSession) => session.notes.entries.map((note) => note.id);
-const sentQueries = () => db.sent.map((statement) => statement.query);
+
+/** The stored notes of collection 4 as [id, content], by id. */
+const storedNotes = () =>
+  db
+    .rows<{ id: number; content: string }>(
+      'SELECT id, content FROM notes WHERE collection_id = 4 ORDER BY id',
+    )
+    .map(({ id, content }) => [id, content]);
+
+/** The placements of positional "Plan" as [note, position, indents], by position. */
+const placements = () =>
+  db
+    .rows<{ note_id: number; position: number; indents: number }>(
+      'SELECT note_id, position, indents FROM positioned_notes WHERE positional_id = 7 ORDER BY position',
+    )
+    .map(({ note_id, position, indents }) => [note_id, position, indents]);
+
+const idOfNote = (content: string) =>
+  db.rows<{ id: number }>('SELECT id FROM notes WHERE content = $1', [content])[0]?.id;
+
+/** The commands sent to the database from now on, counted by kind. */
+function countCommands() {
+  const before = { ...db.commands };
+  return () => ({
+    execute: db.commands.execute - before.execute,
+    select: db.commands.select - before.select,
+    batch: db.commands.batch - before.batch,
+  });
+}
+
+/**
+ * Holds back every read naming `table` until `release` is called, then lets it run; `asked`
+ * counts the reads held.
+ */
+function holdReadsOf(table: string) {
+  const select = db.select.bind(db);
+  const naming = new RegExp(`\\b${table}\\b`);
+  let release: () => void = () => undefined;
+  const released = new Promise<void>((resolve) => (release = resolve));
+  const held = { asked: 0, release: () => release() };
+  vi.spyOn(db, 'select').mockImplementation(async (query, values) => {
+    if (naming.test(query)) {
+      held.asked++;
+      await released;
+    }
+    return select(query, values);
+  });
+  return held;
+}
+
+/** Lets every answer already on its way arrive. */
+const settle = () => new Promise((resolve) => setTimeout(resolve, 20));
 
 beforeEach(() => {
-  db.reset();
-  answerFromTables();
   surface = { focusAppendInput: vi.fn(), scrollListToEnd: vi.fn() };
 });
 
 afterEach(() => {
   settings.uninstall();
   setSortMenuPositionals([]);
+  vi.restoreAllMocks();
 });
 
 describe('building the page', () => {
@@ -120,9 +139,10 @@ describe('building the page', () => {
       'Bulleted',
     ]);
     expect(get(pageTitle)).toBe('Trip');
+    // By date added: no other order lists the notes so.
     expect(ids(session)).toEqual([10, 11, 12]);
-    expect(db.statements()).toContainEqual([TOUCH, [4]]);
-    expect(db.statements()).toContainEqual([NOTES_BY + 'created_at', [4]]);
+    // Opening marks the collection as opened, and only it.
+    expect(db.rows('SELECT id FROM collections WHERE last_open IS NOT NULL')).toEqual([{ id: 4 }]);
     expect(await storedView()).toEqual({
       id: 4,
       name: 'Trip',
@@ -155,14 +175,15 @@ describe('building the page', () => {
     const session = await started(storedViews(2));
     expect(session.positionalView).toBe(true);
     expect(session.positionals.map((positional) => positional.name)).toEqual(['Plan']);
-    expect(ids(session)).toEqual([20, 21]);
+    expect([session.notes.isOutline, ids(session)]).toEqual([true, [12, 10]]);
+    expect(session.notes.entries[1]).toMatchObject({ position: 1, indents: 1 });
   });
 });
 
 describe('the collection opened', () => {
   it('is shown under its stored name, not the name it was opened with', async () => {
     // The page is opened again from the history after a rename: the target is the old record.
-    collectionRows = [{ id: 4, name: 'Trip 2025' }];
+    db.run("UPDATE collections SET name = 'Trip 2025' WHERE id = 4");
     const session = await started();
     expect(session.gone).toBe(false);
     expect(session.collection).toEqual({ id: 4, name: 'Trip 2025' });
@@ -171,13 +192,15 @@ describe('the collection opened', () => {
   });
 
   it('once deleted, is shown as gone: nothing is read for it, touched or stored', async () => {
-    collectionRows = [];
+    db.run('DELETE FROM collections WHERE id = 4');
+    const commands = countCommands();
     const session = await started(storedViews(2));
     expect(session.gone).toBe(true);
     expect(get(pageTitle)).toBe('This collection no longer exists.');
     // Any write the page would make has been answered by now.
-    await new Promise((resolve) => setTimeout(resolve, 20));
-    expect(sentQueries()).toEqual([COLLECTION]);
+    await settle();
+    // The one read that found the collection missing.
+    expect(commands()).toEqual({ execute: 0, select: 1, batch: 0 });
     expect(settings.commands.filter((command) => !command.startsWith('get'))).toEqual([]);
     expect(session.collectionView).toBeNull();
     expect(ids(session)).toEqual([]);
@@ -185,42 +208,29 @@ describe('the collection opened', () => {
 });
 
 describe('loading a stored view', () => {
-  /**
-   * Holds the answer to the listing of positionals back until `listPositionals` gives it;
-   * `respond` answers as before.
-   */
-  function holdPositionals() {
-    let listPositionals: (rows: unknown) => void = () => undefined;
-    const respond = db.respond;
-    db.respond = (statement) =>
-      statement.query === POSITIONALS
-        ? new Promise((resolve) => (listPositionals = resolve))
-        : respond(statement);
-    return { listPositionals: (rows: unknown) => listPositionals(rows), respond };
-  }
-
   it('a date order asks for its notes while the positionals are still being listed', async () => {
-    const { listPositionals } = holdPositionals();
+    const listing = holdReadsOf('positionals');
     settings = installFakeSettingsHost({});
     const session = new CollectionSession(trip, surface as unknown as PageSurface);
     const starting = session.start();
-    await vi.waitFor(() => expect(sentQueries()).toContain(NOTES_BY + 'created_at'));
-    expect(session.viewMode).toBeNull();
-    listPositionals([]);
+    await vi.waitFor(() => expect(ids(session)).toEqual([10, 11, 12]));
+    expect([listing.asked, session.viewMode]).toEqual([1, null]);
+    listing.release();
     await starting;
     expect([session.viewMode?.name, ids(session)]).toEqual(['Old to New', [10, 11, 12]]);
   });
 
   it('a positional waits for the list of positionals, which names it', async () => {
-    const { listPositionals, respond } = holdPositionals();
+    const listing = holdReadsOf('positionals');
     settings = installFakeSettingsHost(storedViews(1));
     const session = new CollectionSession(trip, surface as unknown as PageSurface);
     const starting = session.start();
-    await vi.waitFor(() => expect(sentQueries()).toContain(POSITIONALS));
-    expect(sentQueries().some((query) => query.startsWith(POSITIONED))).toBe(false);
-    listPositionals(respond({ kind: 'select', query: POSITIONALS } as SentStatement));
+    await vi.waitFor(() => expect(listing.asked).toBe(1));
+    await settle();
+    expect([session.notes.reads, ids(session)]).toEqual([0, []]);
+    listing.release();
     await starting;
-    expect([session.notes.isOutline, ids(session)]).toEqual([true, [20, 21]]);
+    expect([session.notes.isOutline, ids(session)]).toEqual([true, [12, 10]]);
   });
 });
 
@@ -228,12 +238,12 @@ describe('changeViewMode', () => {
   it('between date orders re-sorts the held entries without reading the database', async () => {
     const session = await started();
     const [first] = session.notes.entries;
-    db.reset();
+    const commands = countCommands();
     await session.changeViewMode(1, 2);
-    expect(ids(session)).toEqual([11, 12, 10]);
+    expect(ids(session)).toEqual([12, 11, 10]);
     await session.changeViewMode(2, 4);
     expect(ids(session)).toEqual([12, 10, 11]);
-    expect(db.sent).toEqual([]);
+    expect(commands()).toEqual({ execute: 0, select: 0, batch: 0 });
     expect(session.notes.entries).toContain(first);
     expect(await storedView()).toMatchObject({ viewCategoryId: 2, viewModeId: 4 });
   });
@@ -242,24 +252,24 @@ describe('changeViewMode', () => {
     const session = await started();
     session.selection.toggle(session.notes.entries[0]!);
     await session.changeViewMode(3, 7);
-    expect([ids(session), session.selection.size]).toEqual([[20, 21], 0]);
+    expect([ids(session), session.selection.size]).toEqual([[12, 10], 0]);
     await session.changeViewMode(1, 2);
-    expect(ids(session)).toEqual([10, 11, 12]);
-    expect(sentQueries().at(-1)).toBe(NOTES_BY + 'created_at DESC');
+    // Read again, in the order chosen: the outline held only two of the three notes.
+    expect(ids(session)).toEqual([12, 11, 10]);
   });
 
   it('only the latest load fills the list when an earlier one answers last', async () => {
     const session = await started();
-    let answerPositional: (rows: unknown) => void = () => undefined;
-    db.respond = ({ query }) =>
-      query.startsWith(POSITIONED)
-        ? new Promise((resolve) => (answerPositional = resolve))
-        : dateRows.slice(0, 1);
+    const outline = holdReadsOf('positioned_notes');
     const slow = session.changeViewMode(3, 7);
     await session.changeViewMode(1, 1);
-    answerPositional(positionalRows);
+    outline.release();
     await slow;
-    expect([session.viewMode?.name, ids(session)]).toEqual(['Old to New', [10]]);
+    expect([outline.asked, session.viewMode?.name, ids(session)]).toEqual([
+      1,
+      'Old to New',
+      [10, 11, 12],
+    ]);
   });
 });
 
@@ -296,40 +306,46 @@ describe('changeEditMode', () => {
 describe('appendNote', () => {
   it.each(['', '<br>', '<b></b>', '&nbsp; '])('adds nothing for the input %j', async (content) => {
     const session = await started();
-    db.reset();
+    const commands = countCommands();
     await session.appendNote(content);
-    expect(db.sent).toEqual([]);
+    expect(commands()).toEqual({ execute: 0, select: 0, batch: 0 });
+    expect(storedNotes()).toEqual([
+      [10, 'a'],
+      [11, 'b'],
+      [12, 'c'],
+    ]);
   });
 
   it('in a positional view stores the note with its placement in one batch, reloads, then scrolls', async () => {
     const session = await started(storedViews(1));
-    db.reset();
-    answerFromTables();
+    let shownAtScroll: number[] = [];
+    surface.scrollListToEnd.mockImplementation(() => (shownAtScroll = ids(session)));
+    const commands = countCommands();
     await session.appendNote('<b>new</b>');
-    // The placement names the note the batch's first statement inserts; its position is found
-    // by the statement itself (after the positional's last).
-    expect(db.sent.slice(0, 2).map(({ kind, values }) => [kind, values])).toEqual([
-      ['batch', ['<b>new</b>', 4]],
-      ['batch', [7, { insertIdOf: 0 }]],
+    const added = idOfNote('<b>new</b>');
+    expect(storedNotes()).toContainEqual([added, '<b>new</b>']);
+    // Placed after the positional's last note, at the top level.
+    expect(placements()).toEqual([
+      [12, 0, 0],
+      [10, 1, 1],
+      [added, 2, 0],
     ]);
-    expect(sentQueries()[2]).toMatch(/^SELECT \*, 1 as isPositioned/);
+    // The one read is the outline shown again.
+    expect(commands()).toEqual({ execute: 0, select: 1, batch: 1 });
+    expect(ids(session)).toEqual([12, 10, added]);
     expect(surface.scrollListToEnd).toHaveBeenCalledOnce();
+    expect(shownAtScroll).toEqual([12, 10, added]);
   });
 
   it('keeps the entries of unchanged notes; a changed note gets a new one; nothing stays selected', async () => {
     const session = await started();
     const before = [...session.notes.entries];
     session.selection.toggle(before[1]!);
-    const respond = db.respond;
-    db.respond = (statement) => {
-      if (!statement.query.startsWith(NOTES_BY)) return respond(statement);
-      const rows = dateRows.map((row) =>
-        row.id === 12 ? { ...row, content: 'c, edited' } : { ...row },
-      );
-      return [...rows, { ...dateRows[0]!, id: 101, content: 'new' }];
-    };
+    db.run(
+      "UPDATE notes SET content = 'c, edited', updated_at = '2024-05-05 10:00:00' WHERE id = 12",
+    );
     await session.appendNote('new');
-    expect(ids(session)).toEqual([10, 11, 12, 101]);
+    expect(ids(session)).toEqual([10, 11, 12, idOfNote('new')]);
     expect(session.notes.entries.map((entry, index) => entry === before[index])).toEqual([
       true,
       true,
@@ -345,69 +361,62 @@ describe('appendNote', () => {
 
   it('fails when the insert fails, so the input can give the text back', async () => {
     const session = await started();
-    db.respond = () => Promise.reject('database is locked');
-    await expect(session.appendNote('kept')).rejects.toBe('database is locked');
+    db.run(`CREATE TRIGGER refuse BEFORE INSERT ON notes
+            BEGIN SELECT RAISE(ABORT, 'database is locked'); END`);
+    await expect(session.appendNote('kept')).rejects.toBe(
+      'error returned from database: database is locked',
+    );
+    expect(idOfNote('kept')).toBeUndefined();
     expect(surface.scrollListToEnd).not.toHaveBeenCalled();
   });
 
   it('fails when the note and its placement cannot be stored together, so the text comes back', async () => {
     const session = await started(storedViews(1));
-    db.reset();
-    answerFromTables();
-    const respond = db.respond;
-    db.respond = (statement) =>
-      statement.kind === 'batch' && statement.values[1]?.constructor === Object
-        ? Promise.reject('disk I/O error')
-        : respond(statement);
-    await expect(session.appendNote('unplaced')).rejects.toBe('disk I/O error');
-    // One batch: the host stores both statements or neither, so nothing is left to take back.
-    expect(db.sent.map(({ kind, values }) => [kind, values])).toEqual([
-      ['batch', ['unplaced', 4]],
-      ['batch', [7, { insertIdOf: 0 }]],
+    db.run(`CREATE TRIGGER refuse BEFORE INSERT ON positioned_notes
+            BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END`);
+    const commands = countCommands();
+    await expect(session.appendNote('unplaced')).rejects.toBe(
+      'error returned from database: disk I/O error',
+    );
+    // One batch: the note went with its placement, so nothing is left to take back.
+    expect(commands()).toEqual({ execute: 0, select: 0, batch: 1 });
+    expect(idOfNote('unplaced')).toBeUndefined();
+    expect(placements()).toEqual([
+      [12, 0, 0],
+      [10, 1, 1],
     ]);
   });
 
   it('a note stored but not shown again is no failure: its text must not come back', async () => {
     const session = await started();
-    const respond = db.respond;
-    db.respond = (statement) =>
-      statement.query.startsWith(NOTES_BY) ? Promise.reject('interrupted') : respond(statement);
+    // The only read of an append to a date view is the list shown again.
+    vi.spyOn(db, 'select').mockRejectedValueOnce('interrupted');
     await expect(session.appendNote('stored')).resolves.toBeUndefined();
+    expect(idOfNote('stored')).toBeDefined();
   });
 
   it('appends asked for while one is under way follow it, each stored after the one before', async () => {
     const session = await started(storedViews(1));
-    db.reset();
-    let placed = 2;
-    let answerFirstInsert: (() => void) | null = null;
-    db.respond = ({ kind, query, values }: SentStatement) => {
-      const answer = { rowsAffected: 1, lastInsertId: 100 + placed };
-      if (kind === 'batch' && values[0] === 'first' && !answerFirstInsert) {
-        return new Promise((resolve) => (answerFirstInsert = () => resolve(answer)));
-      }
-      if (kind !== 'select') return answer;
-      if (query.startsWith(POSITIONED)) {
-        return Array.from({ length: ++placed }, (_, position) => ({
-          ...positionalRows[0]!,
-          id: 20 + position,
-          note_id: 20 + position,
-          position,
-        }));
-      }
-      return [];
-    };
+    const batch = db.batch.bind(db);
+    let answerFirst: (() => void) | null = null;
+    vi.spyOn(db, 'batch').mockImplementationOnce(async (statements) => {
+      await new Promise<void>((resolve) => (answerFirst = resolve));
+      return batch(statements);
+    });
     const first = session.appendNote('first');
     const second = session.appendNote('second');
-    await vi.waitFor(() => expect(answerFirstInsert).not.toBeNull());
-    // The second append waits for the first: nothing of it is sent yet.
-    expect(db.sent.some(({ values }) => values[0] === 'second')).toBe(false);
-    answerFirstInsert!();
+    await vi.waitFor(() => expect(answerFirst).not.toBeNull());
+    await settle();
+    // The second append waits for the first: nothing of it is stored yet.
+    expect(idOfNote('second')).toBeUndefined();
+    answerFirst!();
     await Promise.all([first, second]);
-    expect(db.sent.filter(({ kind }) => kind === 'batch').map(({ values }) => values)).toEqual([
-      ['first', 4],
-      [7, { insertIdOf: 0 }],
-      ['second', 4],
-      [7, { insertIdOf: 0 }],
+    expect(idOfNote('first')).toBeLessThan(idOfNote('second')!);
+    expect(placements()).toEqual([
+      [12, 0, 0],
+      [10, 1, 1],
+      [idOfNote('first'), 2, 0],
+      [idOfNote('second'), 3, 0],
     ]);
   });
 });
@@ -415,13 +424,27 @@ describe('appendNote', () => {
 describe('deleting notes', () => {
   it('in a positional view removes the placement, then the note, then the entry', async () => {
     const session = await started(storedViews(2));
-    db.reset();
-    await session.deleteSavedNote(20, 0);
-    expect(db.statements()).toEqual([
-      [UNPLACE_NOTE, [7, 20]],
-      [DELETE_NOTE, [20]],
+    await session.deleteSavedNote(12, 0);
+    expect([storedNotes(), placements(), ids(session)]).toEqual([
+      [
+        [10, 'a'],
+        [11, 'b'],
+      ],
+      [[10, 1, 1]],
+      [10],
     ]);
-    expect(ids(session)).toEqual([21]);
+    // A note that cannot be deleted has left the outline already, and keeps its entry.
+    db.run(`CREATE TRIGGER refuse BEFORE DELETE ON notes
+            BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END`);
+    await expect(session.deleteSavedNote(10, 0)).rejects.toMatch(/disk I\/O error/);
+    expect([storedNotes(), placements(), ids(session)]).toEqual([
+      [
+        [10, 'a'],
+        [11, 'b'],
+      ],
+      [],
+      [10],
+    ]);
   });
 
   it('in Free-Edit the last entry stays as a new, empty entry, no longer naming the deleted note', async () => {
@@ -430,6 +453,7 @@ describe('deleting notes', () => {
     await session.deleteSavedNote(11, 0);
     session.selection.toggle(session.notes.entries[0]!);
     await session.deleteSavedNote(12, 0);
+    expect(storedNotes()).toEqual([]);
     expect(session.notes.entries).toHaveLength(1);
     expect(session.notes.entries[0]).toMatchObject({
       id: UNSAVED_ID,
@@ -452,7 +476,7 @@ describe('focus and moves', () => {
   it('Enter on a note with text in an outline starts an unsaved note below at its depth', async () => {
     const session = await started(storedViews(2));
     session.forceFocusChange(1, FocusMove.Enter, false);
-    expect(ids(session)).toEqual([20, 21, UNSAVED_ID]);
+    expect(ids(session)).toEqual([12, 10, UNSAVED_ID]);
     expect(session.notes.entries[2]).toMatchObject({ indents: 1, position: 2, isPositioned: true });
     expect(session.focusNoteId).toBe(UNSAVED_ID);
   });
@@ -480,44 +504,54 @@ describe('followPositions', () => {
   it('gives moved outline entries their index and stores those of stored notes in one command', async () => {
     const session = await started(storedViews(2));
     session.forceFocusChange(0, FocusMove.Enter, false);
-    db.reset();
+    const commands = countCommands();
+    // The new entry below 12 pushes 10 down; the unsaved entry takes its place without a write.
     session.followPositions();
+    await vi.waitFor(() =>
+      expect(placements()).toEqual([
+        [12, 0, 0],
+        [10, 2, 1],
+      ]),
+    );
+    expect(commands().execute).toBe(1);
+    // Then 12 goes to the end: both stored notes move, in one command.
     session.moveNote(0, 2);
     session.followPositions();
+    await vi.waitFor(() =>
+      expect(placements()).toEqual([
+        [10, 1, 1],
+        [12, 2, 0],
+      ]),
+    );
+    expect(commands()).toEqual({ execute: 2, select: 0, batch: 0 });
     expect(session.notes.entries.map((entry) => [entry.id, entry.position])).toEqual([
       [UNSAVED_ID, 0],
-      [21, 1],
-      [20, 2],
-    ]);
-    // The new entry below 20 pushed 21 down; then 20 went to the end. The unsaved entry took
-    // its places (1, then 0) without a write. Each change is one command: [note, position,
-    // indents] of every stored note that moved.
-    expect(db.sent.map(({ kind, values }) => [kind, values])).toEqual([
-      ['execute', [7, '[[21,2,1]]']],
-      ['execute', [7, '[[21,1,1],[20,2,0]]']],
+      [10, 1],
+      [12, 2],
     ]);
   });
 
   it('leaves the entries of a date view alone', async () => {
     const session = await started();
-    db.reset();
+    const commands = countCommands();
     session.moveNote(0, 2);
     session.followPositions();
-    expect([db.sent, session.notes.entries.map((entry) => entry.position)]).toEqual([
-      [],
+    await settle();
+    expect([commands(), session.notes.entries.map((entry) => entry.position)]).toEqual([
+      { execute: 0, select: 0, batch: 0 },
       [undefined, undefined, undefined],
+    ]);
+    expect(placements()).toEqual([
+      [12, 0, 0],
+      [10, 1, 1],
     ]);
   });
 });
 
 describe('an empty outline in Free-Edit', () => {
-  const emptyPositional = () => {
-    const respond = db.respond;
-    db.respond = (statement) => (statement.query.startsWith(POSITIONED) ? [] : respond(statement));
-  };
+  beforeEach(() => db.run('DELETE FROM positioned_notes WHERE positional_id = 7'));
 
   it('offers one unsaved note labelled as the first item and asks it to take the focus', async () => {
-    emptyPositional();
     const session = await started(storedViews(2));
     expect(session.notes.entries).toHaveLength(1);
     expect(session.notes.entries[0]).toMatchObject({
@@ -530,7 +564,6 @@ describe('an empty outline in Free-Edit', () => {
   });
 
   it('is offered the note when Free-Edit is chosen, not in Append or Read-Only', async () => {
-    emptyPositional();
     const session = await started(storedViews(1));
     expect(session.notes.entries).toEqual([]);
     await session.changeEditMode(3);
@@ -540,9 +573,9 @@ describe('an empty outline in Free-Edit', () => {
   });
 
   it('a date view with no notes is offered nothing', async () => {
-    db.respond = () => [];
+    db.run('DELETE FROM notes WHERE collection_id = 4');
     const session = await started(storedViews(2, 1, 1));
-    expect(session.notes.entries).toEqual([]);
+    expect([session.gone, session.notes.reads, session.notes.entries]).toEqual([false, 1, []]);
   });
 });
 
