@@ -65,10 +65,9 @@ GtkHostWindow::GtkHostWindow(WebKitWebContext* context, const WindowConfig& conf
   WebKitSettings* settings = webkit_web_view_get_settings(web_view_);
   webkit_settings_set_enable_developer_extras(settings, config_.developer_tools);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
-  // Compositing only while a page needs it: always compositing made start-up and long lists
-  // markedly slower where GL is rendered in software.
-  webkit_settings_set_hardware_acceleration_policy(settings,
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_ON_DEMAND);
+  // No acceleration policy is set: this WebKit no longer composites on demand (it keeps
+  // compositing always whatever is asked), and never compositing makes WebKitWebDriver's
+  // screenshots time out.
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
 
