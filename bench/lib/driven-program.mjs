@@ -57,6 +57,11 @@ function exeOf(pid) {
   }
 }
 
+// Programs still running when the benchmark ends (a measurement failed) end with it instead of
+// being left behind with their drivers.
+const running = new Set();
+process.on('exit', () => running.forEach((end) => end()));
+
 /** Starts `binary` under a fresh WebKitWebDriver; `started` is the wall clock (ms) taken just
  * before the session (and so the program) was asked for. */
 export async function startDriven(binary, env) {
@@ -67,6 +72,12 @@ export async function startDriven(binary, env) {
     stdio: 'ignore',
   });
   await waitForPort(port);
+  const programs = () => children(driver.pid).filter((pid) => exeOf(pid) === binary);
+  const endNow = () => {
+    for (const pid of programs()) process.kill(pid, 'SIGTERM');
+    driver.kill();
+  };
+  running.add(endNow);
   const started = Date.now();
   const browser = await remote({
     hostname: '127.0.0.1',
@@ -107,9 +118,10 @@ export async function startDriven(binary, env) {
     /** Ends the program (the session's end leaves it running, and a running Vellix keeps its
      * data folder to itself), then the session and the driver. */
     async close() {
-      const programs = children(driver.pid).filter((pid) => exeOf(pid) === binary);
-      for (const pid of programs) process.kill(pid, 'SIGTERM');
-      while (programs.some((pid) => exeOf(pid) === binary)) await sleep(50);
+      running.delete(endNow);
+      const ending = programs();
+      for (const pid of ending) process.kill(pid, 'SIGTERM');
+      while (ending.some((pid) => exeOf(pid) === binary)) await sleep(50);
       await browser.deleteSession().catch(() => undefined);
       driver.kill();
       await new Promise((r) => (driver.exitCode !== null ? r() : driver.once('exit', r)));
