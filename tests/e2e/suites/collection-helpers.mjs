@@ -117,6 +117,13 @@ export function scanNotes(app) {
       }
     };
     (async () => {
+      // A list kept at its end after an append (until it is still) would pull the scan back.
+      for (let still = 0, frames = 0, last = ''; still < 4 && frames < 120; frames++) {
+        const now = `${area.scrollTop}/${area.scrollHeight}`;
+        still = now === last ? still + 1 : 0;
+        last = now;
+        await frame();
+      }
       const start = area.scrollTop;
       collect();
       if (area.scrollHeight > area.clientHeight) {

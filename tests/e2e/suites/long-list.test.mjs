@@ -227,3 +227,25 @@ test('a drag held near the bottom edge scrolls the outline; the drop lands on th
   );
   assert.equal(placements(app, 5)[0], 'Note 1@0/0');
 });
+
+test('after an append the list shows the new note at its end, and a user scrolling up at once stays where the wheel took them', async () => {
+  const app = await opened({});
+  const input = await app.browser.$('.appendInput');
+  await input.click();
+  await typeText(app, 'Appended');
+  await app.browser.keys(['Enter']);
+  await waitFor(app, async () => inWindow(await geometry(app, COUNT)), 'the new note shown');
+  assert.equal(await focused(app), 'append');
+
+  // Up at once, into notes the list has not measured yet: each one measured changes the list's
+  // height, which must not pull the window back to the end.
+  const list = await app.browser.$('.outerCollection');
+  for (let turn = 0; turn < 10; turn++)
+    await app.browser.action('wheel').scroll({ origin: list, deltaY: -240 }).perform();
+  await sleep(500);
+  const { top, end } = await app.browser.execute(() => {
+    const area = document.querySelector('.outerCollection');
+    return { top: area.scrollTop, end: area.scrollHeight - area.clientHeight };
+  });
+  assert.ok(end - top > 1500, `the window is ${end - top} px above the end`);
+});

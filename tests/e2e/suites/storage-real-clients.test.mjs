@@ -39,7 +39,7 @@ test('the page loads notes.db through the bridge and reads the seed collection b
   assert.deepEqual(result.count, [{ 'COUNT(*)': 1 }]);
 });
 
-test('the sqlite3 client sees a WAL database with the schema and one bookkeeping row', () => {
+test('the sqlite3 client sees a WAL database with the schema and a bookkeeping row per migration', () => {
   const db = join(app.appDir, 'notes.db');
   const mode = execFileSync('sqlite3', [db, 'PRAGMA journal_mode;'], { encoding: 'utf8' }).trim();
   assert.equal(mode, 'wal');
@@ -54,14 +54,24 @@ test('the sqlite3 client sees a WAL database with the schema and one bookkeeping
   );
   assert.ok(bookkeeping, 'a migration bookkeeping table exists');
   const rows = app.sql(
-    `SELECT version, description, success, length(checksum) AS checksum_bytes, execution_time FROM "${bookkeeping}"`,
+    `SELECT version, description, success, length(checksum) AS checksum_bytes, execution_time FROM "${bookkeeping}" ORDER BY version`,
   );
-  assert.equal(rows.length, 1);
-  assert.equal(rows[0].version, 1);
-  assert.equal(rows[0].description, 'Initial DB implementation.');
-  assert.equal(rows[0].success, 1);
-  assert.equal(rows[0].checksum_bytes, 48);
-  assert.ok(rows[0].execution_time >= 0);
+  assert.deepEqual(
+    rows.map((r) => [r.version, r.description]),
+    [
+      [1, 'Initial DB implementation.'],
+      [2, 'Indexes for lookups by note and by collection.'],
+    ],
+  );
+  for (const row of rows) {
+    assert.equal(row.success, 1);
+    assert.equal(row.checksum_bytes, 48);
+    assert.ok(row.execution_time >= 0);
+  }
+  const indexes = app
+    .sql("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'")
+    .map((r) => r.name);
+  assert.equal(indexes.length, 3, `the lookup indexes: ${indexes}`);
 });
 
 test('settings saved by the page are a compact JSON object Python can read', async () => {
