@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test layer: the C++ format check (clang-format), C++
-# unit tests (also under AddressSanitizer and UndefinedBehaviorSanitizer), the pages' type check,
+# Sets up, builds and runs every test layer: the C++ format and lint checks (clang-format,
+# clang-tidy), C++ unit tests (also under AddressSanitizer and UndefinedBehaviorSanitizer), the pages' type check,
 # formatting and unit tests, and the end-to-end tests of the real executable under WebKitWebDriver.
 # Ends non-zero on any failure.
 set -euo pipefail
@@ -19,6 +19,7 @@ step() {  # name, command...
 step "build" scripts/build.sh
 step "C++ unit tests" ctest --test-dir build --output-on-failure -j2
 step "C++ format (clang-format)" scripts/check_cpp_format.sh
+step "C++ lint (clang-tidy)" scripts/check_cpp_tidy.sh
 sanitized() {
   cmake -S . -B build-sanitize -DVELLIX_SANITIZE=ON -DVELLIX_WITH_HOST=OFF -DVELLIX_WITH_PAGES=OFF \
     -DCMAKE_BUILD_TYPE=Debug >/dev/null &&

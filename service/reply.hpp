@@ -20,6 +20,9 @@ struct JsonText {
 
 // What one command produced: a value for the page's success callback, or an error value
 // (as a rule a JSON string holding a message) for its error callback.
+// Its implicit moves are noexcept: the exception-escape check reads nlohmann::json's invariant
+// assertion in its move as a throw.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct Outcome {
   bool ok = true;
   nlohmann::json value;

@@ -58,7 +58,7 @@ std::string answer_script_for_json_text(std::uint32_t callback_id, std::string_v
   // happens (the page was reloaded while the host was working).
   std::string script;
   script.reserve(json_text.size() + (through_parser ? json_text.size() / 16 + 14 : 0) + 160);
-  script.append("typeof window[\"_").append(id).append("\"]===\"function\"?window[\"_");
+  script.append(R"(typeof window["_)").append(id).append(R"("]==="function"?window["_)");
   script.append(id).append("\"](");
   if (through_parser) {
     script.append("JSON.parse(");

@@ -30,8 +30,8 @@ std::variant<CommandMessage, std::string> parse_command_message(const std::strin
     return std::string("expected a JSON object, found text that is not JSON");
   if (!body.is_object()) return service::describe_mismatch(body, "struct InvokeMessage");
 
-  constexpr auto is_string = [](const nlohmann::json& v) { return v.is_string(); };
-  if (auto e = field_error(body, "cmd", "a string", is_string)) return *e;
+  constexpr auto kIsString = [](const nlohmann::json& v) { return v.is_string(); };
+  if (auto e = field_error(body, "cmd", "a string", kIsString)) return *e;
   if (auto e = field_error(body, "callback", "u32", is_u32)) return *e;
   if (auto e = field_error(body, "error", "u32", is_u32)) return *e;
 

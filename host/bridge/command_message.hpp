@@ -14,6 +14,9 @@ inline constexpr std::string_view kModuleKey = "__module";
 inline constexpr std::string_view kPageLoadCommand = "__initialized";
 
 // One message from a page: {"cmd", "callback", "error", optional module key, arguments...}.
+// Its implicit moves are noexcept: the exception-escape check reads nlohmann::json's invariant
+// assertion in its move as a throw.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct CommandMessage {
   std::string cmd;
   std::uint32_t callback = 0;

@@ -25,7 +25,7 @@ struct Message {
 // further.
 inline constexpr std::string_view kMagic = "VLX1";
 inline constexpr std::size_t kHeaderSize = 9;
-inline constexpr std::size_t kMaxPayload = 64 * 1024;
+inline constexpr std::size_t kMaxPayload = std::size_t{64} * 1024;
 
 // The running program's answer once it took a request.
 inline constexpr char kTaken = 'k';

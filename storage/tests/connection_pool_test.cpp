@@ -79,6 +79,7 @@ TEST_F(ConnectionPoolTest, ConnectionsCarryTheProgramsSettings) {
 TEST_F(ConnectionPoolTest, LendsAtMostMaxConnectionsThenTimesOut) {
   auto pool = open({.max_connections = 10, .acquire_timeout = 20ms});
   std::vector<PooledConnection> held;
+  held.reserve(10);
   for (int i = 0; i < 10; ++i) held.push_back(pool->acquire());
   EXPECT_EQ(opened, 10);
   EXPECT_EQ(pool_error(*pool), "pool timed out while waiting for an open connection");

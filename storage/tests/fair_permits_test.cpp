@@ -33,7 +33,7 @@ TEST(FairPermits, ServesWaitersInArrivalOrder) {
       permits.release();
     });
     // Each waiter is queued before the next one starts.
-    while (permits.waiting() != static_cast<std::size_t>(id + 1)) std::this_thread::yield();
+    while (permits.waiting() != static_cast<std::size_t>(id) + 1) std::this_thread::yield();
   }
   permits.release();
   waiters.clear();  // joins

@@ -321,7 +321,7 @@ TEST_F(SettingsStoreTest, TemporaryFilesOfASaveKilledHalfwayAreRemovedAtStart) {
     left.push_back(entry.path().filename());
   std::sort(left.begin(), left.end());
   auto expected = others;
-  expected.push_back("folder.0badf00d.tmp");
+  expected.emplace_back("folder.0badf00d.tmp");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
 }

@@ -328,8 +328,9 @@ TEST_F(SqlBridgeTest, AnswersCommandsInTheOrderTheyArrived) {
                             {"values", json::array()}}));
   }
   for (int i = 0; i < 100; ++i) {
-    EXPECT_EQ(value_of(answers[2 * i].get()), json::array({1, i + 1}));
-    EXPECT_EQ(value_of(answers[2 * i + 1].get()), json::array({{{"n", i + 1}, {"last", i}}}));
+    EXPECT_EQ(value_of(answers[2 * static_cast<std::size_t>(i)].get()), json::array({1, i + 1}));
+    EXPECT_EQ(value_of(answers[2 * static_cast<std::size_t>(i) + 1].get()),
+              json::array({{{"n", i + 1}, {"last", i}}}));
   }
 }
 

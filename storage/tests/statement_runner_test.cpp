@@ -201,6 +201,7 @@ TEST_F(StatementRunner, RowsAsJsonTextMatchTheRowsAsDocuments) {
   const std::string queries[] = {
       every_control_char,
       R"(SELECT 'say "hi" \ it''s' AS quotes, '/ </script> ' AS slash)",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the long queries span two lines.
       "SELECT CAST(x'e280a8e280a9' AS TEXT) AS separators, CAST(x'7f' AS TEXT) AS del,"
       " 'näh € 😀' AS wide, '' AS empty",
       "SELECT CAST(x'c328' AS TEXT) AS broken, CAST(x'ff' AS TEXT) AS lone,"

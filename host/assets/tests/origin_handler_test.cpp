@@ -65,7 +65,7 @@ TEST(OriginHandler, ServesEachUrlWithItsContentTypeAndFallbacks) {
     std::string_view type;
     std::string diagnostics;
   };
-  const std::string kFffd = "\xEF\xBF\xBD";
+  const std::string fffd = "\xEF\xBF\xBD";
   const auto cases = std::to_array<Case>({
       {"vellix://localhost", kShell, "text/html", ""},
       {"vellix://localhost/", kShell, "text/html", ""},
@@ -91,7 +91,7 @@ TEST(OriginHandler, ServesEachUrlWithItsContentTypeAndFallbacks) {
       {"vellix://localhost.evil/logo.png", kShell, "text/html", ""},
       // Bad percent-encoding stays literal; invalid UTF-8 becomes U+FFFD.
       {"vellix://localhost/%zz", kShell, "text/html", fallback_line("%zz")},
-      {"vellix://localhost/%FF%FE", kShell, "text/html", fallback_line(kFffd + kFffd)},
+      {"vellix://localhost/%FF%FE", kShell, "text/html", fallback_line(fffd + fffd)},
   });
   for (const Case& c : cases) {
     const Served served = serve(fixture.table(), c.url);

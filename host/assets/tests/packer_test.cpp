@@ -134,36 +134,36 @@ TEST(ReadPageBuild, FailsLoudlyWithoutAnIndexHtmlAtTheRoot) {
 
 class PackerProgram : public ::testing::Test {
  protected:
-  // Runs the packer on `dist`, writing into the temporary folder; gives its exit status.
-  [[nodiscard]] int run_packer(const fs::path& dist) const {
-    const std::string command = std::string("'") + VELLIX_ASSET_PACKER + "' '" + dist.string() +
+  // Runs the packer on `pages`, writing into the temporary folder; gives its exit status.
+  [[nodiscard]] int run_packer(const fs::path& pages) const {
+    const std::string command = std::string("'") + VELLIX_ASSET_PACKER + "' '" + pages.string() +
                                 "' '" + output().string() + "' '" + depfile().string() + "' 2>'" +
-                                (work_.path() / "stderr.txt").string() + "' >/dev/null";
+                                (work.path() / "stderr.txt").string() + "' >/dev/null";
     return std::system(command.c_str());
   }
-  [[nodiscard]] fs::path output() const { return work_.path() / "table.cpp"; }
-  [[nodiscard]] fs::path depfile() const { return work_.path() / "table.d"; }
-  [[nodiscard]] std::string stderr_text() const { return read_bytes(work_.path() / "stderr.txt"); }
+  [[nodiscard]] fs::path output() const { return work.path() / "table.cpp"; }
+  [[nodiscard]] fs::path depfile() const { return work.path() / "table.d"; }
+  [[nodiscard]] std::string stderr_text() const { return read_bytes(work.path() / "stderr.txt"); }
 
-  TempDir work_;
-  TempDir dist_;
+  TempDir work;
+  TempDir dist;
 };
 
 TEST_F(PackerProgram, WritesTheTableSourceAndItsDependencies) {
-  dist_.write("index.html", "<!doctype html>");
-  dist_.write("logo.png", "\x89PNG");
-  ASSERT_EQ(run_packer(dist_.path()), 0) << stderr_text();
+  dist.write("index.html", "<!doctype html>");
+  dist.write("logo.png", "\x89PNG");
+  ASSERT_EQ(run_packer(dist.path()), 0) << stderr_text();
   const std::string source = read_bytes(output());
   EXPECT_NE(source.find("const AssetTable& embedded_assets()"), std::string::npos);
   EXPECT_NE(source.find("{\"/themeeditor.html\", {kContents + "), std::string::npos);
   const std::string deps = read_bytes(depfile());
   EXPECT_EQ(deps.rfind(output().generic_string() + ":", 0), 0u) << deps;
-  EXPECT_NE(deps.find((dist_.path() / "logo.png").generic_string()), std::string::npos) << deps;
+  EXPECT_NE(deps.find((dist.path() / "logo.png").generic_string()), std::string::npos) << deps;
 }
 
 TEST_F(PackerProgram, FailsWithAMessageAndNoOutputWithoutIndexHtml) {
-  dist_.write("logo.png", "\x89PNG");
-  EXPECT_NE(run_packer(dist_.path()), 0);
+  dist.write("logo.png", "\x89PNG");
+  EXPECT_NE(run_packer(dist.path()), 0);
   EXPECT_NE(stderr_text().find("no index.html"), std::string::npos) << stderr_text();
   EXPECT_FALSE(fs::exists(output()));
   EXPECT_FALSE(fs::exists(depfile()));

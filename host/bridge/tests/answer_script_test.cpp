@@ -51,7 +51,7 @@ TEST(AnswerScript, SmallAndScalarAnswersAreLiterals) {
 TEST(AnswerScript, LargeObjectsAndArraysGoThroughTheJsonParserUnchanged) {
   nlohmann::json rows = nlohmann::json::array();
   for (int i = 0; i < 400; ++i)
-    rows.push_back({{"id", i}, {"content", "it's a \\ note with 'quotes' and \"double\" ones"}});
+    rows.push_back({{"id", i}, {"content", R"(it's a \ note with 'quotes' and "double" ones)"}});
   const auto text = to_json_text(rows);
   ASSERT_GT(text.size(), kLiteralAnswerLimit);
   const auto script = answer_script(9, rows);

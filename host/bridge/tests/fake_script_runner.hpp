@@ -58,16 +58,16 @@ struct AnswerParts {
 };
 
 inline std::variant<AnswerParts, std::string> take_answer_apart(std::string_view script) {
-  constexpr std::string_view head = "typeof window[\"_";
-  if (!script.starts_with(head)) return std::string("not an answer script");
-  const auto id_end = script.find('"', head.size());
+  constexpr std::string_view kHead = R"(typeof window["_)";
+  if (!script.starts_with(kHead)) return std::string("not an answer script");
+  const auto id_end = script.find('"', kHead.size());
   if (id_end == std::string_view::npos) return std::string("callback id is not closed");
-  const auto id = script.substr(head.size(), id_end - head.size());
+  const auto id = script.substr(kHead.size(), id_end - kHead.size());
   if (id.empty() || id.size() > 10 || id.find_first_not_of("0123456789") != std::string_view::npos)
     return std::string("callback id is not a number");
   const std::uint64_t number = std::stoull(std::string(id));
   if (number > 0xffffffffULL) return std::string("callback id is not 32 bits");
-  const std::string call = "\"]===\"function\"?window[\"_" + std::string(id) + "\"](";
+  const std::string call = R"("]==="function"?window["_)" + std::string(id) + R"("]()";
   const std::string tail = "):console.warn(\"[Vellix] callback " + std::string(id) +
                            " was not found; the page was reloaded before its answer arrived\");";
   if (script.substr(id_end, call.size()) != call) return std::string("unexpected callback call");
@@ -77,14 +77,14 @@ inline std::variant<AnswerParts, std::string> take_answer_apart(std::string_view
   value.remove_suffix(tail.size());
 
   AnswerParts parts{static_cast<std::uint32_t>(number), {}};
-  constexpr std::string_view parse_head = "JSON.parse('";
-  if (!value.starts_with(parse_head)) {
+  constexpr std::string_view kParseHead = "JSON.parse('";
+  if (!value.starts_with(kParseHead)) {
     parts.json_text = value;
     return parts;
   }
-  if (!value.ends_with("')") || value.size() < parse_head.size() + 2)
+  if (!value.ends_with("')") || value.size() < kParseHead.size() + 2)
     return std::string("JSON.parse literal is not closed");
-  const auto literal = value.substr(parse_head.size(), value.size() - parse_head.size() - 2);
+  const auto literal = value.substr(kParseHead.size(), value.size() - kParseHead.size() - 2);
   for (std::size_t i = 0; i < literal.size(); ++i) {
     if (literal[i] == '\'') return std::string("unescaped quote in an answer literal");
     if (literal[i] == '\\') {

@@ -48,27 +48,27 @@ class FakeWindow : public platform::Window {
   int save_dialogs_shown = 0;
 
   std::string label() const override { return label_; }
-  void minimize() override { calls.push_back("minimize"); }
-  void unminimize() override { calls.push_back("unminimize"); }
+  void minimize() override { calls.emplace_back("minimize"); }
+  void unminimize() override { calls.emplace_back("unminimize"); }
   void maximize() override {
-    calls.push_back("maximize");
+    calls.emplace_back("maximize");
     maximized = true;
   }
   void unmaximize() override {
-    calls.push_back("unmaximize");
+    calls.emplace_back("unmaximize");
     maximized = false;
   }
   void toggle_maximize() override {
-    calls.push_back("toggle_maximize");
+    calls.emplace_back("toggle_maximize");
     maximized = !maximized;
   }
-  void show() override { calls.push_back("show"); }
-  void hide() override { calls.push_back("hide"); }
-  void close() override { calls.push_back("close"); }
-  void set_focus() override { calls.push_back("set_focus"); }
-  void center() override { calls.push_back("center"); }
-  void start_dragging() override { calls.push_back("start_dragging"); }
-  void print() override { calls.push_back("print"); }
+  void show() override { calls.emplace_back("show"); }
+  void hide() override { calls.emplace_back("hide"); }
+  void close() override { calls.emplace_back("close"); }
+  void set_focus() override { calls.emplace_back("set_focus"); }
+  void center() override { calls.emplace_back("center"); }
+  void start_dragging() override { calls.emplace_back("start_dragging"); }
+  void print() override { calls.emplace_back("print"); }
 
   double scale_factor() const override { return scale; }
   platform::Position inner_position() const override { return inner_pos; }

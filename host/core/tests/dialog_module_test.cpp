@@ -125,15 +125,15 @@ TEST_F(DialogModule, ExportRoundTripThroughTheSaveDialog) {
 // Shows the save dialog for `filters` and answers it with `typed` and the type at `chosen`.
 class SaveDialogPick : public DialogModule {
  protected:
-  const nlohmann::json kTypes = {{{"name", "Vellix"}, {"extensions", {"vellix"}}},
-                                 {{"name", "Text"}, {"extensions", {"txt", "text"}}}};
+  const nlohmann::json types = {{{"name", "Vellix"}, {"extensions", {"vellix"}}},
+                                {{"name", "Text"}, {"extensions", {"txt", "text"}}}};
 
   ReplyProbe show(const nlohmann::json& filters = nullptr) {
     ReplyProbe probe;
     dispatch_core(
         "Dialog",
         {{"cmd", "saveDialog"},
-         {"options", {{"title", "Export To"}, {"filters", filters.is_null() ? kTypes : filters}}}},
+         {"options", {{"title", "Export To"}, {"filters", filters.is_null() ? types : filters}}}},
         "main", ctx, probe.reply());
     return probe;
   }

@@ -1,5 +1,5 @@
 // A note database for unit tests that need stored rows: SQLite itself (compiled to WebAssembly)
-// with the program's own migration applied, answering execute, select and batch the way the
+// with the program's own migrations applied, answering execute, select and batch the way the
 // host's SQL service does. Values are bound as the service binds them (null as NULL, a text as
 // text, anything else as its JSON text), failures are answered as the service's error texts,
 // and a batch runs in one transaction with its insert id references resolved.
@@ -10,7 +10,8 @@ import { beforeEach } from 'vitest';
 import initSqlJs from 'sql.js/dist/sql-wasm.js';
 import type { JsonValue } from '../../bridge/wire';
 import type { BatchStatement, BatchValue, QueryResult, Row } from '../../storage/sql-database';
-import migration from '../../../../storage/migrations/0001_initial.sql?raw';
+import initial from '../../../../storage/migrations/0001_initial.sql?raw';
+import lookupIndexes from '../../../../storage/migrations/0002_lookup_indexes.sql?raw';
 
 const SQL = await initSqlJs();
 
@@ -37,7 +38,7 @@ export class SqliteNotesDb {
   static #fresh(): Database {
     const db = new SQL.Database();
     db.run('PRAGMA foreign_keys = ON');
-    db.exec(migration);
+    for (const migration of [initial, lookupIndexes]) db.exec(migration);
     return db;
   }
 
