@@ -42,6 +42,24 @@ describe('sortByDate', () => {
     expect(entries.at(-1)).toBe(first);
   });
 
+  it.each([SortOrder.DateAddedAscending, SortOrder.DateAddedDescending])(
+    'sort %i of many entries, most sharing a second with others, matches a stable sort',
+    (sort) => {
+      // A fixed pseudo-random mix: 2,000 entries over 40 distinct seconds and unsaved ones.
+      let seed = 7;
+      const next = () => (seed = (seed * 48271) % 2147483647);
+      const entries = Array.from({ length: 2000 }, (_, id) => {
+        const second = next() % 41;
+        return row(id, second === 40 ? '' : `2024-03-09 08:00:${String(second).padStart(2, '0')}`);
+      });
+      const direction = sort === SortOrder.DateAddedAscending ? 1 : -1;
+      const key = (entry: Row) => (entry.created_at ? Number(entry.created_at.slice(-2)) : 99);
+      const expected = [...entries].sort((a, b) => (key(a) - key(b)) * direction).map((e) => e.id);
+      sortByDate(entries, sort);
+      expect(entries.map((entry) => entry.id)).toEqual(expected);
+    },
+  );
+
   it('compares moments, not text, and puts unsaved entries after every stored one', () => {
     const entries = [row(1, ''), row(2, '2024-12-31 23:00:00'), row(3, '2025-01-01 00:00:00')];
     sortByDate(entries, SortOrder.DateAddedAscending);

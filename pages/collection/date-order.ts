@@ -47,23 +47,38 @@ export function dateOrderKey(text: string): number {
   return key;
 }
 
+/** The first place in the ascending `sorted` whose value is not below (or, `after`, above) `value`. */
+function boundOf(sorted: Float64Array, value: number, after: boolean): number {
+  let low = 0;
+  let high = sorted.length;
+  while (low < high) {
+    const middle = (low + high) >>> 1;
+    const there = sorted[middle] as number;
+    if (there < value || (after && there === value)) low = middle + 1;
+    else high = middle;
+  }
+  return low;
+}
+
 /**
  * Re-orders the entries in place by the dates of `sort`. The sort is stable: entries with equal
  * times (dates have a resolution of one second) keep their current relative order. Each date is
- * read once into a typed array and places are sorted by it, so a long list (a hundred thousand
- * notes) is re-ordered within a few frames.
+ * read once into a typed array that is sorted natively (a comparator called a couple of million
+ * times took most of a sort of a hundred thousand notes); an entry's place is where its date's
+ * run starts in the sorted dates, plus the entries of that date placed before it.
  */
 export function sortByDate<T extends Dated>(entries: T[], sort: SortOrder): void {
   const { field, direction } = sortKeys[sort];
-  const keys = new Float64Array(entries.length);
-  entries.forEach((entry, at) => (keys[at] = dateOrderKey(entry[field])));
-  const places = new Uint32Array(entries.length).map((_, at) => at);
-  places.sort((a, b) => {
-    const [first, second] = [keys[a] as number, keys[b] as number];
-    // Two unstored entries (both infinite) are equal; equal times keep their order.
-    if (first === second) return a - b;
-    return (first < second ? -1 : 1) * direction;
-  });
-  const before = [...entries];
-  places.forEach((from, to) => (entries[to] = before[from] as T));
+  const count = entries.length;
+  const keys = new Float64Array(count);
+  for (let at = 0; at < count; at++) keys[at] = dateOrderKey((entries[at] as T)[field]);
+  const sorted = keys.slice().sort();
+  const placedOfRun = new Uint32Array(count);
+  const before = entries.slice();
+  for (let at = 0; at < count; at++) {
+    const key = keys[at] as number;
+    const run = boundOf(sorted, key, false);
+    const start = direction === 1 ? run : count - boundOf(sorted, key, true);
+    entries[start + (placedOfRun[run] as number)++] = before[at] as T;
+  }
 }
