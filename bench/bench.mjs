@@ -166,12 +166,20 @@ async function tenThousandNotes(round) {
   if (imported) removeImported(notesDb);
 }
 
+/** Records the program's peak memory, in all and (for reading the results) per process. */
+function recordMemory(program, key) {
+  const byProcess = program.peakMemoryByProcess();
+  record(key, Object.values(byProcess).reduce((sum, mib) => sum + mib, 0));
+  for (const [name, mib] of Object.entries(byProcess)) record(`${key}.${name}`, mib);
+}
+
 async function hundredThousandNotes() {
   const { app } = await startVellixPage();
   const large = { id: LARGE_COLLECTION, total: LARGE_NOTE_COUNT };
   await loadCollectionPage(app);
+  recordMemory(app, 'memory.before');
   await timeOpening(app, 'open.date100k.vellix', large);
-  record('memory.vellix', app.peakMemoryMiB());
+  recordMemory(app, 'memory.vellix');
   if (measures.largeActions) {
     await timeSelectAllAndCopyDialog(app);
     await timeSortChanges(app, LARGE_NOTE_COUNT);
@@ -203,7 +211,7 @@ async function baselineRound(round) {
   const bare = await startBare();
   record('startup.bare', await bare.timeUntil(blankShown));
   if (measures.bridge) await timeBareEcho(bare);
-  record('memory.bare', bare.peakMemoryMiB());
+  recordMemory(bare, 'memory.bare');
   await bare.close();
   if (measures.bridge) {
     const shaped = await startBare();

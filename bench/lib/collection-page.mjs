@@ -54,7 +54,7 @@ export async function setView(app, id, editMode, positional) {
 
 /**
  * Opens collection `id` from the home page: milliseconds from the navigation until the notes in
- * the window (of `total`) are drawn.
+ * the window (of `total`) are drawn (`drawn`), and until every note is read into the list (`read`).
  */
 export function openCollection(app, id, total) {
   return inPage(
@@ -69,7 +69,12 @@ export function openCollection(app, id, total) {
         () => window.__bench.visibleNotesDrawn(total),
         'the opened collection',
       );
-      done(end - start);
+      // A long list arrives a page at a time: what follows the opening waits for all of it.
+      const read = await window.__bench.drawnWhen(
+        () => !document.querySelector('[aria-busy="true"]'),
+        'every note read',
+      );
+      done({ drawn: end - start, read: read - start });
     },
     id,
     total,

@@ -101,19 +101,25 @@ export async function startDriven(binary, env) {
       await browser.executeAsync((done) => requestAnimationFrame(() => setTimeout(done, 0)));
       return Date.now() - started;
     },
-    /** Sum over the program's processes (the driven program and every descendant) of each one's
-     * peak resident set (VmHWM), in MiB. */
-    peakMemoryMiB() {
-      let kib = 0;
+    /** Each of the program's processes (the driven program and every descendant) by name, with
+     * its peak resident set (VmHWM) in MiB; processes of one name are summed. */
+    peakMemoryByProcess() {
+      const byName = {};
       for (const pid of descendants(driver.pid)) {
         try {
           const status = readFileSync(`/proc/${pid}/status`, 'utf8');
-          kib += Number(/VmHWM:\s+(\d+)/.exec(status)?.[1] ?? 0);
+          const name = /Name:\s+(\S+)/.exec(status)?.[1] ?? 'unknown';
+          const kib = Number(/VmHWM:\s+(\d+)/.exec(status)?.[1] ?? 0);
+          byName[name] = (byName[name] ?? 0) + kib / 1024;
         } catch {
           // ended meanwhile
         }
       }
-      return kib / 1024;
+      return byName;
+    },
+    /** Sum over the program's processes of each one's peak resident set, in MiB. */
+    peakMemoryMiB() {
+      return Object.values(this.peakMemoryByProcess()).reduce((sum, mib) => sum + mib, 0);
     },
     /** Ends the program (the session's end leaves it running, and a running Vellix keeps its
      * data folder to itself), then the session and the driver. */

@@ -14,7 +14,9 @@ export const loadCollectionPage = (app) => openCollection(app, EMPTY_COLLECTION,
  * (in `editMode`), recorded as `name`. The page stays open. */
 export async function timeOpening(app, name, { id, total, positional = null, editMode = APPEND }) {
   await setView(app, id, editMode, positional);
-  record(name, await openCollection(app, id, total));
+  const { drawn, read } = await openCollection(app, id, total);
+  record(name, drawn);
+  record(`${name}.allRead`, read);
 }
 
 /** The static baseline, in the same web view, while the home page is shown. */

@@ -59,6 +59,11 @@ export class CollectionNotes {
     this.#reads++;
   }
 
+  /** Adds rows read after the ones shown (the next page of the same view) at the end. */
+  appendRows(rows: readonly (DateViewNote | PositionedNoteRow)[]): void {
+    if (rows.length > 0) this.#entries = this.#entries.concat(rows.map(entryFromRow));
+  }
+
   /** Puts the held entries in a date order without reading them again. */
   sort(order: SortOrder): void {
     const sorted = [...this.#entries];

@@ -47,7 +47,7 @@ import {
   storedDateView,
   type ViewOption,
 } from './view-resolution';
-import { ViewLoader } from './view-loader.svelte';
+import { ViewLoader, type LoadShowing } from './view-loader.svelte';
 
 /** What the page's operations need from the page's elements. */
 export interface PageSurface {
@@ -141,6 +141,11 @@ export class CollectionSession {
     return this.#pageWidth;
   }
 
+  /** Whether the notes of the view are still being read (a long list arrives a page at a time). */
+  get loading(): boolean {
+    return this.#loader.loading;
+  }
+
   get positionalView(): boolean {
     return this.#viewMode !== null && !isDateView(this.#viewMode);
   }
@@ -214,8 +219,20 @@ export class CollectionSession {
     this.#viewModes = copyOfSortMenu();
   }
 
-  async #loadNotes(view: ViewOption): Promise<void> {
-    if (await this.#loader.load(view)) this.#offerFirstNote();
+  async #loadNotes(view: ViewOption, showing?: LoadShowing): Promise<void> {
+    if (!(await this.#loader.load(view, showing))) return;
+    // Renumbering waited for the whole outline: its notes not yet read hold the later positions.
+    if (this.positionalView) this.followPositions();
+    this.#offerFirstNote();
+  }
+
+  /**
+   * Runs `change` once the list holds every note of its view: a change of the order, or of what
+   * "every note" or "the last note" is, waits for the rest of a long list (read in a moment).
+   */
+  #whenAllShown(change: () => void): void {
+    if (!this.#loader.loading) change();
+    else void this.#loader.whenLoaded().then(change);
   }
 
   /**
@@ -309,7 +326,9 @@ export class CollectionSession {
   }
 
   async #showAppended(view: ViewOption): Promise<void> {
-    await this.#loadNotes(view);
+    // The list is read again whole and shown at once: shown a page at a time, it would shrink to
+    // its first page and grow back while the user watches its end.
+    await this.#loadNotes(view, 'at once');
     await tick();
     this.#surface.scrollListToEnd();
   }
@@ -318,8 +337,10 @@ export class CollectionSession {
 
   /** Ctrl+A: every note, in list order; nothing in Read-Only, where notes are only read. */
   selectAll = (): void => {
-    if (this.#editMode.id === READ_ONLY_MODE_ID) return;
-    this.selection.selectAll(this.notes.entries);
+    this.#whenAllShown(() => {
+      if (this.#editMode.id === READ_ONLY_MODE_ID) return;
+      this.selection.selectAll(this.notes.entries);
+    });
   };
 
   /** Takes cut notes out of the list (and the selection) at once. */
@@ -343,6 +364,10 @@ export class CollectionSession {
   }
 
   forceFocusChange = (index: number, reason: FocusMove, noteIsEmpty: boolean): void => {
+    this.#whenAllShown(() => this.#changeFocus(index, reason, noteIsEmpty));
+  };
+
+  #changeFocus(index: number, reason: FocusMove, noteIsEmpty: boolean): void {
     const notes = this.notes.entries;
     const step = focusStep(notes.length, index, reason, noteIsEmpty, this.positionalView);
     switch (step.kind) {
@@ -365,14 +390,20 @@ export class CollectionSession {
       case 'stay':
         break;
     }
-  };
+  }
 
   moveNote = (from: number, to: number): void => {
-    if (this.notes.move(from, to)) this.requestFocus(this.notes.entries[to]);
+    this.#whenAllShown(() => {
+      if (this.notes.move(from, to)) this.requestFocus(this.notes.entries[to]);
+    });
   };
 
-  /** The outline's stored positions follow the order of its entries. */
+  /**
+   * The outline's stored positions follow the order of its entries, once the whole outline is
+   * read: renumbering a part would give its notes positions that the notes after it still hold.
+   */
   followPositions(): void {
+    if (this.#loader.loading) return;
     const positionalId = shownPositionalId(this.#collectionView);
     if (positionalId !== null) this.notes.followPositions(positionalId);
   }

@@ -606,3 +606,61 @@ describe('selection of the page', () => {
     expect([ids(session), session.selection.size]).toEqual([[11], 0]);
   });
 });
+
+describe('an outline longer than its first page', () => {
+  /** "Plan" gains 250 notes after its two, at positions 2 to 251. */
+  const lengthenPlan = () => {
+    db.run(`WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 249)
+      INSERT INTO notes (id, content, collection_id) SELECT 1000 + i, 'n' || i, 4 FROM n;
+      INSERT INTO positioned_notes SELECT 7, id, id - 998, 0 FROM notes WHERE id >= 1000;`);
+  };
+
+  /** Holds back the outline's second page until the returned function is called. */
+  function holdSecondPage() {
+    const select = db.select.bind(db);
+    let release: () => void = () => undefined;
+    const released = new Promise<void>((resolve) => (release = resolve));
+    vi.spyOn(db, 'select').mockImplementation(async (query, values) => {
+      if (query.includes('(position, note_id) >')) await released;
+      return select(query, values);
+    });
+    return () => release();
+  }
+
+  it('moves, Enter and Ctrl+A wait for the rest; then the whole outline is renumbered', async () => {
+    lengthenPlan();
+    const release = holdSecondPage();
+    settings = installFakeSettingsHost(storedViews(2));
+    const session = new CollectionSession(trip, surface as unknown as PageSurface);
+    const starting = session.start();
+    await vi.waitFor(() => expect(session.notes.entries).toHaveLength(100));
+    expect(session.loading).toBe(true);
+
+    session.moveNote(0, 1);
+    session.forceFocusChange(1, FocusMove.Enter, false);
+    session.selectAll();
+    session.followPositions();
+    await settle();
+    expect([ids(session).slice(0, 3), session.selection.size]).toEqual([[12, 10, 1000], 0]);
+    const commands = countCommands();
+    expect(commands().execute).toBe(0);
+
+    release();
+    await starting;
+    await settle();
+    expect(session.loading).toBe(false);
+    // 10 moved first, then the new note below 12; every stored note placed at its index.
+    expect(ids(session).slice(0, 4)).toEqual([10, 12, UNSAVED_ID, 1000]);
+    expect(session.notes.entries).toHaveLength(253);
+    expect(session.selection.size).toBe(253);
+    await vi.waitFor(() =>
+      expect(placements().slice(0, 4)).toEqual([
+        [10, 0, 1],
+        [12, 1, 0],
+        [1000, 3, 0],
+        [1001, 4, 0],
+      ]),
+    );
+    expect(placements().at(-1)).toEqual([1249, 252, 0]);
+  });
+});

@@ -1,11 +1,11 @@
-import { describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { notesDb } from '../shared/data/notes-db';
 import { useSqliteNotesDb } from '../shared/data/testing/sqlite-notes-db';
 import { SortOrder } from '../shared/state/enums';
 import type { PositionalOption, SortOption } from '../shared/state/menus';
 import { CollectionNotes } from './collection-notes.svelte';
 import { NoteSelection } from './note-selection.svelte';
-import { ViewLoader } from './view-loader.svelte';
+import { ViewLoader, type PageSizes } from './view-loader.svelte';
 
 vi.mock('../shared/data/notes-db', async () => {
   const { SqliteNotesDb } = await import('../shared/data/testing/sqlite-notes-db');
@@ -40,10 +40,10 @@ const db = useSqliteNotesDb(
   `,
 );
 
-function loaderOfTrip() {
+function loaderOfTrip(pages?: PageSizes) {
   const selection = new NoteSelection();
   const notes = new CollectionNotes(selection);
-  return { selection, notes, loader: new ViewLoader(2, notes) };
+  return { selection, notes, loader: new ViewLoader(2, notes, pages) };
 }
 
 const ids = (notes: CollectionNotes) => notes.entries.map((entry) => entry.id);
@@ -118,5 +118,70 @@ describe('ViewLoader', () => {
     expect(notes.entries[2]).toBe(a);
     expect(notes.entries[1]).not.toBe(b);
     expect(notes.entries[1]?.content).toBe('b, edited');
+  });
+
+  describe('a page at a time', () => {
+    beforeEach(() => vi.restoreAllMocks());
+    afterEach(() => vi.restoreAllMocks());
+
+    /** What the list showed, and whether the loader was busy, as each read was sent. */
+    function watchReads(notes: CollectionNotes, loader: ViewLoader) {
+      const seen: [number[], boolean][] = [];
+      const select = db.select.bind(db);
+      vi.spyOn(db, 'select').mockImplementation((query, values) => {
+        seen.push([ids(notes), loader.loading]);
+        return select(query, values);
+      });
+      return seen;
+    }
+
+    it('shows the first page at once and appends the rest as it is read, busy until the end', async () => {
+      const { notes, loader } = loaderOfTrip({ first: 1, rest: 1 });
+      const seen = watchReads(notes, loader);
+      let settled = false;
+      const done = loader.load(newToOld);
+      void loader.whenLoaded().then(() => (settled = true));
+      await expect(done).resolves.toBe(true);
+      await Promise.resolve();
+      expect(seen).toEqual([
+        [[], true],
+        [[3], true],
+        [[3, 2], true],
+        [[3, 2, 1], true],
+      ]);
+      expect([ids(notes), notes.reads, loader.loading, settled]).toEqual([[3, 2, 1], 1, false, true]);
+    });
+
+    it('read again at once, the list keeps what it showed until every page is read', async () => {
+      const { notes, loader } = loaderOfTrip({ first: 1, rest: 2 });
+      await loader.load(plan);
+      db.run('INSERT INTO positioned_notes VALUES (1, 2, 2, 0)');
+      const seen = watchReads(notes, loader);
+      await loader.load(plan, 'at once');
+      expect(seen).toEqual([
+        [[3, 1], true],
+        [[3, 1], true],
+      ]);
+      expect([ids(notes), notes.reads]).toEqual([[3, 1, 2], 2]);
+    });
+
+    it('a load asked for between two pages ends the earlier one: none of its pages follow', async () => {
+      const { notes, loader } = loaderOfTrip({ first: 1, rest: 1 });
+      const select = db.select.bind(db);
+      let answerSecondPage: () => void = () => undefined;
+      vi.spyOn(db, 'select')
+        .mockImplementationOnce(select)
+        .mockImplementationOnce(async (query, values) => {
+          await new Promise<void>((resolve) => (answerSecondPage = resolve));
+          return select(query, values);
+        });
+      const old = loader.load(oldToNew);
+      await vi.waitFor(() => expect(ids(notes)).toEqual([1]));
+      const latest = loader.load(plan);
+      await expect(latest).resolves.toBe(true);
+      answerSecondPage();
+      await expect(old).resolves.toBe(false);
+      expect([ids(notes), notes.isOutline, loader.loading]).toEqual([[3, 1], true, false]);
+    });
   });
 });

@@ -9,7 +9,9 @@ MigrationRegistry notes_database_migrations() {
            {Migration{1, "Initial DB implementation.", std::string(initial_migration_sql()),
                       MigrationKind::Up},
             Migration{2, "Indexes for lookups by note and by collection.",
-                      std::string(lookup_indexes_migration_sql()), MigrationKind::Up}}}};
+                      std::string(lookup_indexes_migration_sql()), MigrationKind::Up},
+            Migration{3, "Indexes for reading a view's notes a page at a time.",
+                      std::string(view_order_indexes_migration_sql()), MigrationKind::Up}}}};
 }
 
 }  // namespace vellix::storage

@@ -8,9 +8,10 @@ namespace vellix::storage {
 
 inline constexpr std::string_view kNotesConnectionString = "sqlite:notes.db";
 
-// The bytes of migrations/0001_initial.sql and 0002_lookup_indexes.sql, embedded at build time.
+// The bytes of the files of migrations/, embedded at build time.
 std::string_view initial_migration_sql() noexcept;
 std::string_view lookup_indexes_migration_sql() noexcept;
+std::string_view view_order_indexes_migration_sql() noexcept;
 
 // What the host registers with the SQL bridge: notes.db and its migrations.
 MigrationRegistry notes_database_migrations();

@@ -93,6 +93,7 @@ TEST_F(SqlBridgeTest, FirstLoadCreatesTheFolderTheFileAndTheSchema) {
 
   const auto digest = sha384(initial_migration_sql());
   const auto indexes_digest = sha384(lookup_indexes_migration_sql());
+  const auto order_digest = sha384(view_order_indexes_migration_sql());
   EXPECT_EQ(rows("SELECT version, description, success, checksum, execution_time >= 0 AS timed"
                  " FROM _vellix_migrations ORDER BY version"),
             json::array({{{"version", 1},
@@ -105,12 +106,19 @@ TEST_F(SqlBridgeTest, FirstLoadCreatesTheFolderTheFileAndTheSchema) {
                           {"success", 1},
                           {"checksum",
                            json(std::vector<int>(indexes_digest.begin(), indexes_digest.end()))},
+                          {"timed", 1}},
+                         {{"version", 3},
+                          {"description", "Indexes for reading a view's notes a page at a time."},
+                          {"success", 1},
+                          {"checksum",
+                           json(std::vector<int>(order_digest.begin(), order_digest.end()))},
                           {"timed", 1}}}));
 }
 
 // A notes.db made before the indexes (only the first migration applied) gains them at the next
-// load and keeps its rows; deleting a note or a collection then finds placements by note.
-TEST_F(SqlBridgeTest, AnEarlierDatabaseGainsTheLookupIndexesAndKeepsItsRows) {
+// load and keeps its rows; deleting a note or a collection then finds placements by note, and a
+// page of a view's notes is read from an index in the view's order.
+TEST_F(SqlBridgeTest, AnEarlierDatabaseGainsTheIndexesAndKeepsItsRows) {
   // A start of an earlier build, which knew only the first migration.
   bridge = std::make_unique<SqlBridge>(
       app_dir, MigrationRegistry{{std::string(kNotesConnectionString),
@@ -123,14 +131,30 @@ TEST_F(SqlBridgeTest, AnEarlierDatabaseGainsTheLookupIndexesAndKeepsItsRows) {
 
   bridge = make_bridge();  // the next start, with every migration
   ASSERT_TRUE(load().ok);
-  EXPECT_EQ(count("_vellix_migrations"), 2);
+  EXPECT_EQ(count("_vellix_migrations"), 3);
   EXPECT_EQ(rows("SELECT id, content FROM notes"), json::parse(R"([{"id":7,"content":"kept"}])"));
   EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite%'"
                  " ORDER BY name"),
-            json::parse(R"([{"name":"notes_collection_id"},{"name":"positionals_collection_id"},
-                            {"name":"positioned_notes_note_id"}])"));
-  const auto plan = rows("EXPLAIN QUERY PLAN SELECT * FROM positioned_notes WHERE note_id = 7");
-  EXPECT_NE(plan.dump().find("positioned_notes_note_id"), std::string::npos) << plan.dump();
+            json::parse(R"([{"name":"notes_collection_created"},{"name":"notes_collection_id"},
+                            {"name":"notes_collection_updated"},{"name":"positionals_collection_id"},
+                            {"name":"positioned_notes_note_id"},{"name":"positioned_notes_order"}])"));
+  struct Lookup {
+    const char* query;
+    const char* index;
+  };
+  for (const auto& [query, index] : {
+           Lookup{"SELECT * FROM positioned_notes WHERE note_id = 7", "positioned_notes_note_id"},
+           Lookup{"SELECT * FROM positioned_notes WHERE positional_id = 3 AND (position, note_id)"
+                  " > (0, 0) ORDER BY position, note_id LIMIT 10",
+                  "positioned_notes_order"},
+           Lookup{"SELECT * FROM notes WHERE collection_id = 1 AND (updated_at, id) < ('x', 9)"
+                  " ORDER BY updated_at DESC, id DESC LIMIT 10",
+                  "notes_collection_updated"},
+       }) {
+    const auto plan = rows(std::string("EXPLAIN QUERY PLAN ") + query);
+    EXPECT_NE(plan.dump().find(index), std::string::npos) << query << "\n" << plan.dump();
+    EXPECT_EQ(plan.dump().find("TEMP B-TREE"), std::string::npos) << query << "\n" << plan.dump();
+  }
 }
 
 TEST_F(SqlBridgeTest, LaterLoadsApplyNothing) {

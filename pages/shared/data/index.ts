@@ -15,6 +15,7 @@ export {
 } from './collections';
 export {
   getCollectionNotes,
+  getCollectionNotesPage,
   insertNote,
   updateNoteContent,
   insertNoteStamped,
@@ -31,6 +32,7 @@ export {
   deletePositional,
   countPositionedNotes,
   getPositionedNotes,
+  getPositionedNotesPage,
   insertPositionedNote,
   appendNoteToPositional,
   insertNoteAtEndOfPositional,

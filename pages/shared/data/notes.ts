@@ -2,7 +2,7 @@ import type { SortOrder } from '../state/enums';
 import type { QueryResult } from '../storage/sql-database';
 import { notesDb } from './notes-db';
 import type { DateViewNote, Note, NoteStamp } from './rows';
-import { orderByClause } from './sort-clause';
+import { orderByClause, sortSqlOf } from './sort-clause';
 
 /** The collection's notes in the given order. */
 export async function getCollectionNotes(
@@ -11,6 +11,30 @@ export async function getCollectionNotes(
 ): Promise<DateViewNote[]> {
   const query = `SELECT *, 0 as isPositioned FROM notes WHERE collection_id = $1 ORDER BY ${orderByClause(sort)}`;
   return notesDb.select<DateViewNote[]>(query, [collectionId]);
+}
+
+/**
+ * At most `limit` of the collection's notes in the given order, starting after note `after` of
+ * that order (from the first when null): a long collection is read a page at a time, each page
+ * after the last note of the one before.
+ */
+export async function getCollectionNotesPage(
+  collectionId: number,
+  sort: SortOrder,
+  after: DateViewNote | null,
+  limit: number,
+): Promise<DateViewNote[]> {
+  const { field, orderBy, after: afterClause } = sortSqlOf(sort);
+  if (after === null) {
+    return notesDb.select<DateViewNote[]>(
+      `SELECT *, 0 as isPositioned FROM notes WHERE collection_id = $1 ORDER BY ${orderBy} LIMIT $2`,
+      [collectionId, limit],
+    );
+  }
+  return notesDb.select<DateViewNote[]>(
+    `SELECT *, 0 as isPositioned FROM notes WHERE collection_id = $1 AND ${afterClause} ORDER BY ${orderBy} LIMIT $4`,
+    [collectionId, after[field], after.id, limit],
+  );
 }
 
 /** Values: content, collection id. */

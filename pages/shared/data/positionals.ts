@@ -76,8 +76,31 @@ export async function countPositionedNotes(positionalId: number): Promise<number
 /** The positional's notes joined with their placements, by ascending position. */
 export function getPositionedNotes(positionalId: number): Promise<PositionedNoteRow[]> {
   return notesDb.select<PositionedNoteRow[]>(
-    'SELECT *, 1 as isPositioned FROM notes INNER JOIN positioned_notes ON notes.id = positioned_notes.note_id WHERE positioned_notes.positional_id = $1 ORDER BY position',
+    'SELECT *, 1 as isPositioned FROM notes INNER JOIN positioned_notes ON notes.id = positioned_notes.note_id WHERE positioned_notes.positional_id = $1 ORDER BY position, note_id',
     [positionalId],
+  );
+}
+
+/**
+ * At most `limit` of the positional's notes in order, starting after the placement `after` (from
+ * the first when null); placements of equal positions follow their note ids.
+ */
+export function getPositionedNotesPage(
+  positionalId: number,
+  after: PositionedNoteRow | null,
+  limit: number,
+): Promise<PositionedNoteRow[]> {
+  const select =
+    'SELECT *, 1 as isPositioned FROM notes INNER JOIN positioned_notes ON notes.id = positioned_notes.note_id WHERE positioned_notes.positional_id = $1';
+  if (after === null) {
+    return notesDb.select<PositionedNoteRow[]>(
+      `${select} ORDER BY position, note_id LIMIT $2`,
+      [positionalId, limit],
+    );
+  }
+  return notesDb.select<PositionedNoteRow[]>(
+    `${select} AND (position, note_id) > ($2, $3) ORDER BY position, note_id LIMIT $4`,
+    [positionalId, after.position, after.note_id, limit],
   );
 }
 

@@ -1,16 +1,48 @@
 import { SortOrder } from '../state/enums';
 
-// The ORDER BY text of each sort order. It is the only SQL the layer splices into a statement,
-// and it comes from this table alone, never from a caller's text.
-const sortClause: Readonly<Record<SortOrder, string>> = {
-  [SortOrder.DateAddedAscending]: 'created_at',
-  [SortOrder.DateAddedDescending]: 'created_at DESC',
-  [SortOrder.DateModifiedAscending]: 'updated_at',
-  [SortOrder.DateModifiedDescending]: 'updated_at DESC',
+/** The date column a sort order reads. */
+export type SortField = 'created_at' | 'updated_at';
+
+interface SortSql {
+  field: SortField;
+  /** The ORDER BY text; notes of the same second follow their ids, in the order's direction. */
+  orderBy: string;
+  /** The condition of a note after the one whose date and id are $2 and $3. */
+  after: string;
+}
+
+// The SQL of each sort order. It is the only SQL the layer splices into a statement, and it comes
+// from this table alone, never from a caller's text.
+const sortSql: Readonly<Record<SortOrder, SortSql>> = {
+  [SortOrder.DateAddedAscending]: {
+    field: 'created_at',
+    orderBy: 'created_at, id',
+    after: '(created_at, id) > ($2, $3)',
+  },
+  [SortOrder.DateAddedDescending]: {
+    field: 'created_at',
+    orderBy: 'created_at DESC, id DESC',
+    after: '(created_at, id) < ($2, $3)',
+  },
+  [SortOrder.DateModifiedAscending]: {
+    field: 'updated_at',
+    orderBy: 'updated_at, id',
+    after: '(updated_at, id) > ($2, $3)',
+  },
+  [SortOrder.DateModifiedDescending]: {
+    field: 'updated_at',
+    orderBy: 'updated_at DESC, id DESC',
+    after: '(updated_at, id) < ($2, $3)',
+  },
 };
+
+/** The SQL of `sort`; anything that is not one of the four orders is refused. */
+export function sortSqlOf(sort: SortOrder): SortSql {
+  if (!Object.hasOwn(sortSql, sort)) throw new Error(`Unknown sort order: ${String(sort)}.`);
+  return sortSql[sort];
+}
 
 /** The ORDER BY clause of `sort`; anything that is not one of the four orders is refused. */
 export function orderByClause(sort: SortOrder): string {
-  if (!Object.hasOwn(sortClause, sort)) throw new Error(`Unknown sort order: ${String(sort)}.`);
-  return sortClause[sort];
+  return sortSqlOf(sort).orderBy;
 }

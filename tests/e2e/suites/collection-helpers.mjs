@@ -76,6 +76,12 @@ export async function hook(app, area, name, ...args) {
 export async function openCollection(app, collection = { id: 1, name: 'Vellix' }, noteCount) {
   await app.browser.execute((c) => window.__vellixTestHooks.state.openCollection(c), collection);
   await waitFor(app, async () => (await selectorTexts(app)).view !== '', 'the view to be shown');
+  // A long list arrives a page at a time; it says it is busy until every note is read.
+  await waitFor(
+    app,
+    () => app.browser.execute(() => !document.querySelector('[aria-busy="true"]')),
+    'every note to be read',
+  );
   if (noteCount !== undefined) {
     await waitFor(
       app,

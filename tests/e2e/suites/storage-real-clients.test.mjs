@@ -61,6 +61,7 @@ test('the sqlite3 client sees a WAL database with the schema and a bookkeeping r
     [
       [1, 'Initial DB implementation.'],
       [2, 'Indexes for lookups by note and by collection.'],
+      [3, "Indexes for reading a view's notes a page at a time."],
     ],
   );
   for (const row of rows) {
@@ -71,7 +72,7 @@ test('the sqlite3 client sees a WAL database with the schema and a bookkeeping r
   const indexes = app
     .sql("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'")
     .map((r) => r.name);
-  assert.equal(indexes.length, 3, `the lookup indexes: ${indexes}`);
+  assert.equal(indexes.length, 6, `the lookup and view order indexes: ${indexes}`);
 });
 
 test('settings saved by the page are a compact JSON object Python can read', async () => {

@@ -12,6 +12,7 @@ import type { JsonValue } from '../../bridge/wire';
 import type { BatchStatement, BatchValue, QueryResult, Row } from '../../storage/sql-database';
 import initial from '../../../../storage/migrations/0001_initial.sql?raw';
 import lookupIndexes from '../../../../storage/migrations/0002_lookup_indexes.sql?raw';
+import viewOrderIndexes from '../../../../storage/migrations/0003_view_order_indexes.sql?raw';
 
 const SQL = await initSqlJs();
 
@@ -38,7 +39,7 @@ export class SqliteNotesDb {
   static #fresh(): Database {
     const db = new SQL.Database();
     db.run('PRAGMA foreign_keys = ON');
-    for (const migration of [initial, lookupIndexes]) db.exec(migration);
+    for (const migration of [initial, lookupIndexes, viewOrderIndexes]) db.exec(migration);
     return db;
   }
 
