@@ -3,15 +3,14 @@ import { rangeSelection } from './range-select';
 
 /**
  * The selected notes of the page, in the order they were selected. Exactly the entries in it
- * have `selected` set; `entries` is a new list after every change, which is what drawn notes
- * follow to show their highlight. It follows its entries: a re-ordered list
- * keeps the same notes selected, and an entry that leaves the list leaves the selection.
+ * have `selected` set, which is how a member is told apart (a set of a hundred thousand entries
+ * took most of a Ctrl+A); `entries` is a new list after every change, which is what drawn notes
+ * follow to show their highlight. It follows its entries: a re-ordered list keeps the same notes
+ * selected, and an entry that leaves the list leaves the selection.
  */
 export class NoteSelection {
   // Raw: the entries are the page's own, kept as they are given, not wrapped again.
   #entries = $state.raw<NoteEntry[]>([]);
-  // The same entries, for telling members apart without a walk through a long selection.
-  #members = new Set<NoteEntry>();
 
   get entries(): readonly NoteEntry[] {
     return this.#entries;
@@ -30,7 +29,7 @@ export class NoteSelection {
   }
 
   toggle(entry: NoteEntry): void {
-    if (this.#members.has(entry)) this.unselect(entry);
+    if (entry.selected === true) this.unselect(entry);
     else this.select(entry);
   }
 
@@ -42,11 +41,8 @@ export class NoteSelection {
   /** Takes these entries out of the selection. */
   unselectEach(entries: readonly NoteEntry[]): void {
     for (const entry of entries) entry.selected = false;
-    const leaving = new Set(entries);
-    const kept = this.#entries.filter((entry) => !leaving.has(entry));
-    if (kept.length === this.#entries.length) return;
-    for (const entry of leaving) this.#members.delete(entry);
-    this.#entries = kept;
+    const kept = this.#entries.filter((entry) => entry.selected === true);
+    if (kept.length !== this.#entries.length) this.#entries = kept;
   }
 
   /** Selects the range from the anchor (see `rangeSelection`) to `target`, within `list`. */
@@ -64,12 +60,6 @@ export class NoteSelection {
 
   deselectAll(): void {
     for (const entry of this.#entries) entry.selected = false;
-    this.forgetAll();
-  }
-
-  /** A list that replaces the page's list starts with nothing selected. */
-  forgetAll(): void {
-    this.#members.clear();
     this.#entries = [];
   }
 
@@ -77,11 +67,10 @@ export class NoteSelection {
   #add(entries: readonly NoteEntry[]): void {
     const added: NoteEntry[] = [];
     for (const entry of entries) {
-      if (this.#members.has(entry)) continue;
+      if (entry.selected === true) continue;
       entry.selected = true;
-      this.#members.add(entry);
       added.push(entry);
     }
-    if (added.length > 0) this.#entries = [...this.#entries, ...added];
+    if (added.length > 0) this.#entries = this.#entries.concat(added);
   }
 }

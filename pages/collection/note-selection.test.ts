@@ -24,7 +24,7 @@ describe('NoteSelection', () => {
     expect([a, b, c].map((entry) => entry.selected)).toEqual([false, true, true]);
   });
 
-  it('deselectAll unmarks every entry; forgetAll only drops them', () => {
+  it('deselectAll unmarks every entry; each can be selected again', () => {
     const [a, b] = entries() as [NoteEntry, NoteEntry];
     const selection = new NoteSelection();
     selection.select(a);
@@ -32,9 +32,20 @@ describe('NoteSelection', () => {
     selection.deselectAll();
     expect([selection.size, a.selected, b.selected]).toEqual([0, false, false]);
 
+    selection.selectAll([b, a]);
+    expect([selection.entries, a.selected, b.selected]).toEqual([[b, a], true, true]);
+  });
+
+  it('selecting an entry twice keeps it once; unselecting one not selected changes nothing', () => {
+    const [a, b] = entries() as [NoteEntry, NoteEntry];
+    const selection = new NoteSelection();
     selection.select(a);
-    selection.forgetAll();
-    expect(selection.size).toBe(0);
+    selection.select(a);
+    selection.selectAll([a, a, b]);
+    expect(selection.entries).toEqual([a, b]);
+    const before = selection.entries;
+    selection.unselect({ ...b, selected: false });
+    expect(selection.entries).toBe(before);
   });
 
   it('selectAll adds the unselected entries in list order; unselectEach lets exactly those go', () => {

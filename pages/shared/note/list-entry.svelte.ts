@@ -1,5 +1,14 @@
 import type { NoteEntry } from './note-entry';
 
+/**
+ * Counts the changes of depth of any entry: what follows every depth of a list (its labels) reads
+ * this one signal instead of one per entry, which at a hundred thousand entries cost more than
+ * the pass itself.
+ */
+export const depthChanges = new (class {
+  count = $state(0);
+})();
+
 /** What an entry is made from: an entry, or a row as read, whose `isPositioned` is 0 or 1. */
 type EntryFields = Omit<NoteEntry, 'isPositioned'> & { isPositioned: boolean | 0 | 1 };
 
@@ -23,7 +32,7 @@ export class ListEntry implements NoteEntry {
   position?: number;
   unsavedSerial?: number;
   selected: boolean;
-  indents: number | undefined;
+  #indents: number | undefined;
   label: number | undefined;
 
   constructor(fields: EntryFields) {
@@ -40,7 +49,17 @@ export class ListEntry implements NoteEntry {
     // Made with their first values rather than set afterwards: every set is a change the page's
     // update has to record, ten thousand of them for a long outline.
     this.selected = fields.selected ?? false;
-    this.indents = $state(fields.indents);
+    this.#indents = $state(fields.indents);
     this.label = $state(fields.label);
+  }
+
+  get indents(): number | undefined {
+    return this.#indents;
+  }
+
+  set indents(depth: number | undefined) {
+    if (depth === this.#indents) return;
+    this.#indents = depth;
+    depthChanges.count++;
   }
 }

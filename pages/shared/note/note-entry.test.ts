@@ -8,6 +8,7 @@ import {
   UNSAVED_ID,
   type NoteEntry,
 } from './note-entry';
+import { depthChanges } from './list-entry.svelte';
 
 const stored = (id: number): NoteEntry => ({
   id,
@@ -110,5 +111,16 @@ describe('showsRow', () => {
       false,
       false,
     ]);
+  });
+});
+
+describe('depth changes of entries', () => {
+  it('each change of an entry’s depth counts once; setting the same depth does not count', () => {
+    const entry = makeUnsavedEntry(place);
+    const before = depthChanges.count;
+    entry.indents = 1;
+    entry.indents = 1;
+    entry.indents = 2;
+    expect([entry.indents, depthChanges.count - before]).toEqual([2, 2]);
   });
 });
