@@ -177,7 +177,8 @@ async function hundredThousandNotes() {
   const { app } = await startVellixPage();
   const large = { id: LARGE_COLLECTION, total: LARGE_NOTE_COUNT };
   await loadCollectionPage(app);
-  recordMemory(app, 'memory.before');
+  // For reading the results: the program with the collection page loaded, before the large one.
+  recordMemory(app, 'memory.vellix.pageLoaded');
   await timeOpening(app, 'open.date100k.vellix', large);
   recordMemory(app, 'memory.vellix');
   if (measures.largeActions) {
