@@ -169,7 +169,10 @@ async function tenThousandNotes(round) {
 /** Records the program's peak memory, in all and (for reading the results) per process. */
 function recordMemory(program, key) {
   const byProcess = program.peakMemoryByProcess();
-  record(key, Object.values(byProcess).reduce((sum, mib) => sum + mib, 0));
+  record(
+    key,
+    Object.values(byProcess).reduce((sum, mib) => sum + mib, 0),
+  );
   for (const [name, mib] of Object.entries(byProcess)) record(`${key}.${name}`, mib);
 }
 

@@ -149,7 +149,12 @@ describe('ViewLoader', () => {
         [[3, 2], true],
         [[3, 2, 1], true],
       ]);
-      expect([ids(notes), notes.reads, loader.loading, settled]).toEqual([[3, 2, 1], 1, false, true]);
+      expect([ids(notes), notes.reads, loader.loading, settled]).toEqual([
+        [3, 2, 1],
+        1,
+        false,
+        true,
+      ]);
     });
 
     it('read again at once, the list keeps what it showed until every page is read', async () => {

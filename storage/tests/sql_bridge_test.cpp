@@ -94,25 +94,25 @@ TEST_F(SqlBridgeTest, FirstLoadCreatesTheFolderTheFileAndTheSchema) {
   const auto digest = sha384(initial_migration_sql());
   const auto indexes_digest = sha384(lookup_indexes_migration_sql());
   const auto order_digest = sha384(view_order_indexes_migration_sql());
-  EXPECT_EQ(rows("SELECT version, description, success, checksum, execution_time >= 0 AS timed"
-                 " FROM _vellix_migrations ORDER BY version"),
-            json::array({{{"version", 1},
-                          {"description", "Initial DB implementation."},
-                          {"success", 1},
-                          {"checksum", json(std::vector<int>(digest.begin(), digest.end()))},
-                          {"timed", 1}},
-                         {{"version", 2},
-                          {"description", "Indexes for lookups by note and by collection."},
-                          {"success", 1},
-                          {"checksum",
-                           json(std::vector<int>(indexes_digest.begin(), indexes_digest.end()))},
-                          {"timed", 1}},
-                         {{"version", 3},
-                          {"description", "Indexes for reading a view's notes a page at a time."},
-                          {"success", 1},
-                          {"checksum",
-                           json(std::vector<int>(order_digest.begin(), order_digest.end()))},
-                          {"timed", 1}}}));
+  EXPECT_EQ(
+      rows("SELECT version, description, success, checksum, execution_time >= 0 AS timed"
+           " FROM _vellix_migrations ORDER BY version"),
+      json::array(
+          {{{"version", 1},
+            {"description", "Initial DB implementation."},
+            {"success", 1},
+            {"checksum", json(std::vector<int>(digest.begin(), digest.end()))},
+            {"timed", 1}},
+           {{"version", 2},
+            {"description", "Indexes for lookups by note and by collection."},
+            {"success", 1},
+            {"checksum", json(std::vector<int>(indexes_digest.begin(), indexes_digest.end()))},
+            {"timed", 1}},
+           {{"version", 3},
+            {"description", "Indexes for reading a view's notes a page at a time."},
+            {"success", 1},
+            {"checksum", json(std::vector<int>(order_digest.begin(), order_digest.end()))},
+            {"timed", 1}}}));
 }
 
 // A notes.db made before the indexes (only the first migration applied) gains them at the next

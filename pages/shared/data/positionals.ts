@@ -93,10 +93,10 @@ export function getPositionedNotesPage(
   const select =
     'SELECT *, 1 as isPositioned FROM notes INNER JOIN positioned_notes ON notes.id = positioned_notes.note_id WHERE positioned_notes.positional_id = $1';
   if (after === null) {
-    return notesDb.select<PositionedNoteRow[]>(
-      `${select} ORDER BY position, note_id LIMIT $2`,
-      [positionalId, limit],
-    );
+    return notesDb.select<PositionedNoteRow[]>(`${select} ORDER BY position, note_id LIMIT $2`, [
+      positionalId,
+      limit,
+    ]);
   }
   return notesDb.select<PositionedNoteRow[]>(
     `${select} AND (position, note_id) > ($2, $3) ORDER BY position, note_id LIMIT $4`,

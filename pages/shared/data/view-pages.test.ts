@@ -42,7 +42,7 @@ async function readInPages<Row>(
   limit: number,
 ): Promise<Row[]> {
   const all: Row[] = [];
-  for (let after: Row | null = null; ; ) {
+  for (let after: Row | null = null; ;) {
     const rows = await page(after);
     all.push(...rows);
     if (rows.length < limit) return all;
@@ -56,16 +56,19 @@ describe('a date view read a page at a time', () => {
     [SortOrder.DateAddedDescending, [5, 4, 3, 1, 6, 2]],
     [SortOrder.DateModifiedAscending, [3, 5, 6, 1, 2, 4]],
     [SortOrder.DateModifiedDescending, [4, 2, 1, 6, 5, 3]],
-  ])('sort %s: notes of one second follow their ids; pages of any size join up', async (sort, order) => {
-    expect(ids(await getCollectionNotes(2, sort))).toEqual(order);
-    for (const limit of [1, 2, 4, 6, 50]) {
-      const rows = await readInPages<DateViewNote>(
-        (after) => getCollectionNotesPage(2, sort, after, limit),
-        limit,
-      );
-      expect(ids(rows), `pages of ${limit}`).toEqual(order);
-    }
-  });
+  ])(
+    'sort %s: notes of one second follow their ids; pages of any size join up',
+    async (sort, order) => {
+      expect(ids(await getCollectionNotes(2, sort))).toEqual(order);
+      for (const limit of [1, 2, 4, 6, 50]) {
+        const rows = await readInPages<DateViewNote>(
+          (after) => getCollectionNotesPage(2, sort, after, limit),
+          limit,
+        );
+        expect(ids(rows), `pages of ${limit}`).toEqual(order);
+      }
+    },
+  );
 
   it('a page starts after the note it is given, even once that note is deleted', async () => {
     const [first, second] = await getCollectionNotesPage(2, SortOrder.DateAddedAscending, null, 2);

@@ -1,15 +1,11 @@
 // Shared steps of the collection page and note view tests: start the program on prepared
 // settings, put notes into notes.db, open a collection and read what the page shows.
-import { execFileSync, spawn } from "node:child_process";
-import { join } from "node:path";
-import { setTimeout as sleep } from "node:timers/promises";
-import assert from "node:assert/strict";
-import { VellixApp } from "../harness/vellix-app.mjs";
-import {
-  colourDistance,
-  cssRgb,
-  readPixels,
-} from "../harness/screen-pixels.mjs";
+import { execFileSync, spawn } from 'node:child_process';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import assert from 'node:assert/strict';
+import { VellixApp } from '../harness/vellix-app.mjs';
+import { colourDistance, cssRgb, readPixels } from '../harness/screen-pixels.mjs';
 
 /** Starts the program (on `settings` when given) and waits until the test hooks are there. */
 export async function launch(apps, settings) {
@@ -17,13 +13,10 @@ export async function launch(apps, settings) {
   apps.push(app);
   if (settings) app.writeSettings(settings);
   await app.start();
-  await app.browser.waitUntil(
-    () => app.browser.execute(() => !!window.__vellixTestHooks),
-    {
-      timeout: 20000,
-      timeoutMsg: "the page did not expose its test hooks",
-    },
-  );
+  await app.browser.waitUntil(() => app.browser.execute(() => !!window.__vellixTestHooks), {
+    timeout: 20000,
+    timeoutMsg: 'the page did not expose its test hooks',
+  });
   return app;
 }
 
@@ -31,7 +24,7 @@ export async function launch(apps, settings) {
 export function view(fields = {}) {
   return {
     id: 1,
-    name: "Vellix",
+    name: 'Vellix',
     editModeId: 1,
     viewCategoryId: 1,
     viewModeId: 1,
@@ -42,7 +35,7 @@ export function view(fields = {}) {
 
 /** Runs SQL statements on notes.db (the database is open in the program: WAL allows this). */
 export function runSql(app, sql) {
-  execFileSync("sqlite3", [join(app.appDir, "notes.db"), sql]);
+  execFileSync('sqlite3', [join(app.appDir, 'notes.db'), sql]);
 }
 
 /** Quotes text for an SQL statement of the test's own. */
@@ -56,7 +49,7 @@ export function seedNotes(app, notes, collectionId = 1) {
   );
   runSql(
     app,
-    `INSERT INTO notes (content, created_at, updated_at, collection_id) VALUES ${rows.join(", ")};`,
+    `INSERT INTO notes (content, created_at, updated_at, collection_id) VALUES ${rows.join(', ')};`,
   );
 }
 
@@ -75,32 +68,19 @@ export async function hook(app, area, name, ...args) {
     name,
     args,
   );
-  if ("rejected" in answer)
-    throw new Error(`${area}.${name}: ${answer.rejected}`);
+  if ('rejected' in answer) throw new Error(`${area}.${name}: ${answer.rejected}`);
   return answer.ok;
 }
 
 /** Opens the collection on the collection page and waits until its notes are listed. */
-export async function openCollection(
-  app,
-  collection = { id: 1, name: "Vellix" },
-  noteCount,
-) {
-  await app.browser.execute(
-    (c) => window.__vellixTestHooks.state.openCollection(c),
-    collection,
-  );
-  await waitFor(
-    app,
-    async () => (await selectorTexts(app)).view !== "",
-    "the view to be shown",
-  );
+export async function openCollection(app, collection = { id: 1, name: 'Vellix' }, noteCount) {
+  await app.browser.execute((c) => window.__vellixTestHooks.state.openCollection(c), collection);
+  await waitFor(app, async () => (await selectorTexts(app)).view !== '', 'the view to be shown');
   // A long list arrives a page at a time; it says it is busy until every note is read.
   await waitFor(
     app,
-    () =>
-      app.browser.execute(() => !document.querySelector('[aria-busy="true"]')),
-    "every note to be read",
+    () => app.browser.execute(() => !document.querySelector('[aria-busy="true"]')),
+    'every note to be read',
   );
   if (noteCount !== undefined) {
     await waitFor(
@@ -114,12 +94,11 @@ export async function openCollection(
     app,
     () =>
       app.browser.execute(() =>
-        [...document.querySelectorAll(".noteHolder[data-index]")].every(
-          (holder) =>
-            getComputedStyle(holder.parentElement).visibility !== "hidden",
+        [...document.querySelectorAll('.noteHolder[data-index]')].every(
+          (holder) => getComputedStyle(holder.parentElement).visibility !== 'hidden',
         ),
       ),
-    "the notes to be measured",
+    'the notes to be measured',
   );
 }
 
@@ -130,29 +109,22 @@ export async function openCollection(
  */
 export function scanNotes(app) {
   return app.browser.executeAsync((done) => {
-    const area = document.querySelector(".outerCollection");
+    const area = document.querySelector('.outerCollection');
     if (!area) return done([]);
-    const frame = () =>
-      new Promise((resolve) => requestAnimationFrame(() => resolve()));
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
     const notes = new Map();
     const collect = () => {
-      for (const holder of document.querySelectorAll(
-        ".noteHolder[data-index]",
-      )) {
-        const content = holder.querySelector(":scope > .noteContent");
+      for (const holder of document.querySelectorAll('.noteHolder[data-index]')) {
+        const content = holder.querySelector(':scope > .noteContent');
         notes.set(Number(holder.dataset.index), {
-          text: content?.textContent ?? "",
-          selected: !!content?.classList.contains("noteSelected"),
+          text: content?.textContent ?? '',
+          selected: !!content?.classList.contains('noteSelected'),
         });
       }
     };
     (async () => {
       // A list kept at its end after an append (until it is still) would pull the scan back.
-      for (
-        let still = 0, frames = 0, last = "";
-        still < 4 && frames < 120;
-        frames++
-      ) {
+      for (let still = 0, frames = 0, last = ''; still < 4 && frames < 120; frames++) {
         const now = `${area.scrollTop}/${area.scrollHeight}`;
         still = now === last ? still + 1 : 0;
         last = now;
@@ -166,8 +138,7 @@ export function scanNotes(app) {
         await frame();
         for (let step = 0; step < 10000; step++) {
           collect();
-          if (area.scrollTop + area.clientHeight >= area.scrollHeight - 1)
-            break;
+          if (area.scrollTop + area.clientHeight >= area.scrollHeight - 1) break;
           area.scrollTop += Math.max(1, Math.floor(area.clientHeight * 0.8));
           await frame();
           await frame();
@@ -189,13 +160,12 @@ export async function noteTexts(app) {
 export function selectorTexts(app) {
   return app.browser.execute(() => {
     const shown = (name) =>
-      document.querySelector(
-        `button.selector[aria-label="${name}"] .selectorText`,
-      )?.textContent ?? "";
+      document.querySelector(`button.selector[aria-label="${name}"] .selectorText`)?.textContent ??
+      '';
     return {
-      mode: shown("Edit mode"),
-      view: shown("View"),
-      theme: shown("Theme"),
+      mode: shown('Edit mode'),
+      view: shown('View'),
+      theme: shown('Theme'),
     };
   });
 }
@@ -206,16 +176,14 @@ export function selectorTexts(app) {
  */
 export async function note(app, index) {
   const drawn = await app.browser.executeAsync((index, done) => {
-    const area = document.querySelector(".outerCollection");
-    const frame = () =>
-      new Promise((resolve) => requestAnimationFrame(() => resolve()));
-    const holder = () =>
-      document.querySelector(`.noteHolder[data-index="${index}"]`);
+    const area = document.querySelector('.outerCollection');
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
+    const holder = () => document.querySelector(`.noteHolder[data-index="${index}"]`);
     (async () => {
       for (let step = 0; area && step < 1000 && !holder(); step++) {
-        const shown = [
-          ...document.querySelectorAll(".noteHolder[data-index]"),
-        ].map((h) => Number(h.dataset.index));
+        const shown = [...document.querySelectorAll('.noteHolder[data-index]')].map((h) =>
+          Number(h.dataset.index),
+        );
         // A list just shown draws its notes once it has measured its window.
         if (shown.length === 0 && step < 100) {
           await frame();
@@ -223,13 +191,12 @@ export async function note(app, index) {
         }
         const below = shown.length === 0 || Math.max(...shown) < index;
         const before = area.scrollTop;
-        area.scrollTop +=
-          (below ? 1 : -1) * Math.floor(area.clientHeight * 0.8);
+        area.scrollTop += (below ? 1 : -1) * Math.floor(area.clientHeight * 0.8);
         if (area.scrollTop === before) break;
         await frame();
         await frame();
       }
-      holder()?.scrollIntoView({ block: "nearest", behavior: "instant" });
+      holder()?.scrollIntoView({ block: 'nearest', behavior: 'instant' });
       // Until the list has drawn what a scroll brought into its window, its notes may change.
       let last = null;
       for (let settle = 0; settle < 20 && holder() !== last; settle++) {
@@ -248,14 +215,11 @@ export async function note(app, index) {
 export function focused(app) {
   return app.browser.execute(() => {
     const active = document.activeElement;
-    if (active?.classList.contains("appendInput")) return "append";
+    if (active?.classList.contains('appendInput')) return 'append';
     const holder = active?.parentElement;
-    if (
-      active?.classList.contains("noteContent") &&
-      holder?.classList.contains("noteHolder")
-    )
+    if (active?.classList.contains('noteContent') && holder?.classList.contains('noteHolder'))
       return `note ${holder.dataset.index}`;
-    return active?.tagName ?? "none";
+    return active?.tagName ?? 'none';
   });
 }
 
@@ -265,8 +229,7 @@ export async function chooseFromMenu(app, selectorName, entryText, nth = 0) {
   const entries = await app.browser.$$(`[role="menu"] [role="menuitem"]`);
   const matching = [];
   for (const entry of entries) {
-    if ((await entry.getProperty("textContent")).trim() === entryText)
-      matching.push(entry);
+    if ((await entry.getProperty('textContent')).trim() === entryText) matching.push(entry);
   }
   assert.ok(matching[nth], `the ${selectorName} menu has no "${entryText}"`);
   await matching[nth].click();
@@ -305,25 +268,14 @@ export async function waitForSettings(app, check, what) {
 
 /** Clicks `element` while Ctrl is held. */
 export async function ctrlClick(app, element) {
-  const key = app.browser
-    .action("key")
-    .down("\uE009")
-    .pause(20)
-    .pause(20)
-    .pause(20)
-    .up("\uE009");
-  const pointer = app.browser
-    .action("pointer")
-    .move({ origin: element })
-    .down()
-    .up()
-    .pause(20);
+  const key = app.browser.action('key').down('\uE009').pause(20).pause(20).pause(20).up('\uE009');
+  const pointer = app.browser.action('pointer').move({ origin: element }).down().up().pause(20);
   await app.browser.actions([key, pointer]);
 }
 
 /** Types `value` key by key where the focus is (a key sequence for each character in turn). */
 export async function typeText(app, value) {
-  const keys = app.browser.action("key");
+  const keys = app.browser.action('key');
   for (const character of value) keys.down(character).up(character);
   await keys.perform();
 }
@@ -331,7 +283,7 @@ export async function typeText(app, value) {
 /** Puts the caret at the end of note `index` and types `value` there. */
 export async function typeAtEnd(app, index, value) {
   await (await note(app, index)).click();
-  await app.browser.keys(["Control", "End"]);
+  await app.browser.keys(['Control', 'End']);
   await typeText(app, value);
 }
 
@@ -386,40 +338,25 @@ export async function assertPaintedColours(app, path, samples, where) {
  * window is found by its process.
  */
 export function pressAltF4(app) {
-  const xdotool = (...args) =>
-    execFileSync("xdotool", args, { encoding: "utf8" }).trim();
-  const [window] = xdotool(
-    "search",
-    "--onlyvisible",
-    "--pid",
-    String(app.programPid()),
-  ).split("\n");
-  xdotool("windowactivate", "--sync", window);
-  xdotool("key", "--clearmodifiers", "alt+F4");
+  const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+  const [window] = xdotool('search', '--onlyvisible', '--pid', String(app.programPid())).split(
+    '\n',
+  );
+  xdotool('windowactivate', '--sync', window);
+  xdotool('key', '--clearmodifiers', 'alt+F4');
 }
 
 /** Clicks `element` while Shift is held. */
 export async function shiftClick(app, element) {
-  const key = app.browser
-    .action("key")
-    .down("\uE008")
-    .pause(20)
-    .pause(20)
-    .pause(20)
-    .up("\uE008");
-  const pointer = app.browser
-    .action("pointer")
-    .move({ origin: element })
-    .down()
-    .up()
-    .pause(20);
+  const key = app.browser.action('key').down('\uE008').pause(20).pause(20).pause(20).up('\uE008');
+  const pointer = app.browser.action('pointer').move({ origin: element }).down().up().pause(20);
   await app.browser.actions([key, pointer]);
 }
 
 /** For each note shown: its text and whether it is drawn selected. */
 export function selectedTexts(app) {
   return app.browser.execute(() =>
-    [...document.querySelectorAll(".noteHolder .noteContent.noteSelected")].map(
+    [...document.querySelectorAll('.noteHolder .noteContent.noteSelected')].map(
       (note) => note.textContent,
     ),
   );
@@ -438,8 +375,8 @@ export function placements(app, positionalId) {
 /** The list labels shown, one per note holder (null where a note has none). */
 export function labels(app) {
   return app.browser.execute(() =>
-    [...document.querySelectorAll(".noteHolder")].map(
-      (holder) => holder.querySelector(".label")?.textContent ?? null,
+    [...document.querySelectorAll('.noteHolder')].map(
+      (holder) => holder.querySelector('.label')?.textContent ?? null,
     ),
   );
 }
@@ -449,43 +386,35 @@ export function labels(app) {
  * xdotool), so the web view runs its own drag and drop.
  */
 export async function dragNote(app, from, to) {
-  const xdotool = (...args) =>
-    execFileSync("xdotool", args, { encoding: "utf8" }).trim();
-  const [window] = xdotool(
-    "search",
-    "--onlyvisible",
-    "--pid",
-    String(app.programPid()),
-  ).split("\n");
-  const geometry = xdotool("getwindowgeometry", "--shell", window);
-  const origin = (name) =>
-    Number(new RegExp(`^${name}=(-?\\d+)`, "m").exec(geometry)[1]);
+  const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+  const [window] = xdotool('search', '--onlyvisible', '--pid', String(app.programPid())).split(
+    '\n',
+  );
+  const geometry = xdotool('getwindowgeometry', '--shell', window);
+  const origin = (name) => Number(new RegExp(`^${name}=(-?\\d+)`, 'm').exec(geometry)[1]);
   const centres = await app.browser.execute(() =>
-    [...document.querySelectorAll(".noteHolder .noteContent")].map((note) => {
+    [...document.querySelectorAll('.noteHolder .noteContent')].map((note) => {
       const box = note.getBoundingClientRect();
       return [box.x + box.width / 2, box.y + box.height / 2];
     }),
   );
   const point = ([x, y]) => [
-    String(Math.round(origin("X") + x)),
-    String(Math.round(origin("Y") + y)),
+    String(Math.round(origin('X') + x)),
+    String(Math.round(origin('Y') + y)),
   ];
   const [[fromX, fromY], [toX, toY]] = [centres[from], centres[to]];
-  xdotool("mousemove", "--sync", ...point([fromX, fromY]));
-  xdotool("mousedown", "1");
+  xdotool('mousemove', '--sync', ...point([fromX, fromY]));
+  xdotool('mousedown', '1');
   for (let step = 1; step <= 10; step++) {
     xdotool(
-      "mousemove",
-      "--sync",
-      ...point([
-        fromX + ((toX - fromX) * step) / 10,
-        fromY + ((toY - fromY) * step) / 10,
-      ]),
+      'mousemove',
+      '--sync',
+      ...point([fromX + ((toX - fromX) * step) / 10, fromY + ((toY - fromY) * step) / 10]),
     );
     await sleep(50);
   }
   await sleep(200);
-  xdotool("mouseup", "1");
+  xdotool('mouseup', '1');
 }
 
 /**
@@ -493,19 +422,19 @@ export async function dragNote(app, from, to) {
  * program's writes wait (up to its busy timeout) and a test can act while a store is under way.
  */
 export async function holdWriteLock(app) {
-  const client = spawn("sqlite3", [join(app.appDir, "notes.db")], {
-    stdio: ["pipe", "pipe", "inherit"],
+  const client = spawn('sqlite3', [join(app.appDir, 'notes.db')], {
+    stdio: ['pipe', 'pipe', 'inherit'],
   });
-  let output = "";
-  client.stdout.on("data", (chunk) => (output += chunk));
+  let output = '';
+  client.stdout.on('data', (chunk) => (output += chunk));
   client.stdin.write("BEGIN IMMEDIATE;\nSELECT 'locked';\n");
-  for (let i = 0; i < 200 && !output.includes("locked"); i++) await sleep(25);
-  assert.ok(output.includes("locked"), "the write lock was not taken");
+  for (let i = 0; i < 200 && !output.includes('locked'); i++) await sleep(25);
+  assert.ok(output.includes('locked'), 'the write lock was not taken');
   return {
     async release() {
-      client.stdin.end("COMMIT;\n");
+      client.stdin.end('COMMIT;\n');
       await new Promise((resolve) =>
-        client.exitCode !== null ? resolve() : client.once("exit", resolve),
+        client.exitCode !== null ? resolve() : client.once('exit', resolve),
       );
     },
   };
@@ -548,12 +477,12 @@ export function selectionIn(app) {
 export async function markNotes(app) {
   await app.browser.execute(() =>
     document
-      .querySelectorAll(".noteHolder .noteContent")
+      .querySelectorAll('.noteHolder .noteContent')
       .forEach((note, index) => (note.dataset.mark = String(index))),
   );
   return () =>
     app.browser.execute(() =>
-      [...document.querySelectorAll(".noteHolder .noteContent")].map(
+      [...document.querySelectorAll('.noteHolder .noteContent')].map(
         (note) => note.dataset.mark ?? null,
       ),
     );
@@ -564,18 +493,17 @@ export async function markNotes(app) {
  * (`how`: "isComposing" or "keyCode 229"), as WebKit reports it; tells whether its default was
  * prevented.
  */
-export function composingKeydown(app, key, how = "isComposing") {
+export function composingKeydown(app, key, how = 'isComposing') {
   return app.browser.execute(
     (key, how) => {
-      const event = new KeyboardEvent("keydown", {
+      const event = new KeyboardEvent('keydown', {
         key,
         code: key,
         bubbles: true,
         cancelable: true,
-        isComposing: how === "isComposing",
+        isComposing: how === 'isComposing',
       });
-      if (how === "keyCode 229")
-        Object.defineProperty(event, "keyCode", { value: 229 });
+      if (how === 'keyCode 229') Object.defineProperty(event, 'keyCode', { value: 229 });
       document.activeElement.dispatchEvent(event);
       return event.defaultPrevented;
     },
