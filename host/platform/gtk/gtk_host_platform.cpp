@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/cpu_painting.hpp"
 #include "platform/gtk/gobject_ref.hpp"
 #include "platform/gtk/gtk_host_window.hpp"
 #include "platform/gtk/gtk_main_thread.hpp"
@@ -24,6 +25,9 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
  public:
   GtkHostPlatform(const UserFolders& folders, bool allow_automation)
       : automation_(allow_automation) {
+    // Read by the web processes WebKit starts; a choice the user made there is kept. Set before
+    // GTK starts any thread of its own.
+    if (paints_on_cpu("/dev/dri")) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
     if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
     const std::string data_dir = (folders.app_cache / "webview").string();
     const std::string cache_dir = (folders.app_cache / "cache").string();
