@@ -46,12 +46,12 @@ TEST(InitialMigrationSql, HasFiftySixLinesEachEndedByCrLf) {
   EXPECT_TRUE(sql.starts_with("-- Initial Vellix Migration\r\n\r\n-- Create Table Notes\r\n"));
 }
 
-TEST(InitialMigrationSql, IsRegisteredForNotesDbAsVersionOneAndTheIndexesAsTwo) {
+TEST(InitialMigrationSql, IsRegisteredForNotesDbAsVersionOneAndTheIndexesAfterIt) {
   const auto registry = notes_database_migrations();
   ASSERT_EQ(registry.size(), 1u);
   const auto& [connection_string, migrations] = *registry.begin();
   EXPECT_EQ(connection_string, "sqlite:notes.db");
-  ASSERT_EQ(migrations.size(), 2u);
+  ASSERT_EQ(migrations.size(), 3u);
   EXPECT_EQ(migrations[0].version, 1);
   EXPECT_EQ(migrations[0].description, "Initial DB implementation.");
   EXPECT_EQ(migrations[0].kind, MigrationKind::Up);
@@ -59,6 +59,9 @@ TEST(InitialMigrationSql, IsRegisteredForNotesDbAsVersionOneAndTheIndexesAsTwo) 
   EXPECT_EQ(migrations[1].version, 2);
   EXPECT_EQ(migrations[1].kind, MigrationKind::Up);
   EXPECT_EQ(migrations[1].sql, lookup_indexes_migration_sql());
+  EXPECT_EQ(migrations[2].version, 3);
+  EXPECT_EQ(migrations[2].kind, MigrationKind::Up);
+  EXPECT_EQ(migrations[2].sql, view_order_indexes_migration_sql());
 }
 
 }  // namespace
