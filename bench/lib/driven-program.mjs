@@ -117,10 +117,6 @@ export async function startDriven(binary, env) {
       }
       return byName;
     },
-    /** Sum over the program's processes of each one's peak resident set, in MiB. */
-    peakMemoryMiB() {
-      return Object.values(this.peakMemoryByProcess()).reduce((sum, mib) => sum + mib, 0);
-    },
     /** Ends the program (the session's end leaves it running, and a running Vellix keeps its
      * data folder to itself), then the session and the driver. */
     async close() {

@@ -2,14 +2,16 @@ import type { SortOrder } from '../state/enums';
 import type { QueryResult } from '../storage/sql-database';
 import { notesDb } from './notes-db';
 import type { DateViewNote, Note, NoteStamp } from './rows';
-import { orderByClause, sortSqlOf } from './sort-clause';
+import { sortSqlOf } from './sort-clause';
+
+const DATE_VIEW_NOTES = 'SELECT *, 0 as isPositioned FROM notes WHERE collection_id = $1';
 
 /** The collection's notes in the given order. */
 export async function getCollectionNotes(
   collectionId: number,
   sort: SortOrder,
 ): Promise<DateViewNote[]> {
-  const query = `SELECT *, 0 as isPositioned FROM notes WHERE collection_id = $1 ORDER BY ${orderByClause(sort)}`;
+  const query = `${DATE_VIEW_NOTES} ORDER BY ${sortSqlOf(sort).orderBy}`;
   return notesDb.select<DateViewNote[]>(query, [collectionId]);
 }
 
@@ -25,16 +27,13 @@ export async function getCollectionNotesPage(
   limit: number,
 ): Promise<DateViewNote[]> {
   const { field, orderBy, after: afterClause } = sortSqlOf(sort);
-  if (after === null) {
-    return notesDb.select<DateViewNote[]>(
-      `SELECT *, 0 as isPositioned FROM notes WHERE collection_id = $1 ORDER BY ${orderBy} LIMIT $2`,
-      [collectionId, limit],
-    );
-  }
-  return notesDb.select<DateViewNote[]>(
-    `SELECT *, 0 as isPositioned FROM notes WHERE collection_id = $1 AND ${afterClause} ORDER BY ${orderBy} LIMIT $4`,
-    [collectionId, after[field], after.id, limit],
-  );
+  const start = after === null ? '' : ` AND ${afterClause}`;
+  const values = after === null ? [] : [after[field], after.id];
+  return notesDb.select<DateViewNote[]>(`${DATE_VIEW_NOTES}${start} ORDER BY ${orderBy} LIMIT $2`, [
+    collectionId,
+    limit,
+    ...values,
+  ]);
 }
 
 /** Values: content, collection id. */

@@ -73,12 +73,14 @@ export async function countPositionedNotes(positionalId: number): Promise<number
   return counted?.count ?? 0;
 }
 
+const POSITIONED_NOTES =
+  'SELECT *, 1 as isPositioned FROM notes INNER JOIN positioned_notes ON notes.id = positioned_notes.note_id WHERE positioned_notes.positional_id = $1';
+
 /** The positional's notes joined with their placements, by ascending position. */
 export function getPositionedNotes(positionalId: number): Promise<PositionedNoteRow[]> {
-  return notesDb.select<PositionedNoteRow[]>(
-    'SELECT *, 1 as isPositioned FROM notes INNER JOIN positioned_notes ON notes.id = positioned_notes.note_id WHERE positioned_notes.positional_id = $1 ORDER BY position, note_id',
-    [positionalId],
-  );
+  return notesDb.select<PositionedNoteRow[]>(`${POSITIONED_NOTES} ORDER BY position, note_id`, [
+    positionalId,
+  ]);
 }
 
 /**
@@ -90,17 +92,11 @@ export function getPositionedNotesPage(
   after: PositionedNoteRow | null,
   limit: number,
 ): Promise<PositionedNoteRow[]> {
-  const select =
-    'SELECT *, 1 as isPositioned FROM notes INNER JOIN positioned_notes ON notes.id = positioned_notes.note_id WHERE positioned_notes.positional_id = $1';
-  if (after === null) {
-    return notesDb.select<PositionedNoteRow[]>(`${select} ORDER BY position, note_id LIMIT $2`, [
-      positionalId,
-      limit,
-    ]);
-  }
+  const start = after === null ? '' : ' AND (position, note_id) > ($3, $4)';
+  const values = after === null ? [] : [after.position, after.note_id];
   return notesDb.select<PositionedNoteRow[]>(
-    `${select} AND (position, note_id) > ($2, $3) ORDER BY position, note_id LIMIT $4`,
-    [positionalId, after.position, after.note_id, limit],
+    `${POSITIONED_NOTES}${start} ORDER BY position, note_id LIMIT $2`,
+    [positionalId, limit, ...values],
   );
 }
 

@@ -7,7 +7,7 @@ interface SortSql {
   field: SortField;
   /** The ORDER BY text; notes of the same second follow their ids, in the order's direction. */
   orderBy: string;
-  /** The condition of a note after the one whose date and id are $2 and $3. */
+  /** The condition of a note after the one whose date and id are $3 and $4. */
   after: string;
 }
 
@@ -17,22 +17,22 @@ const sortSql: Readonly<Record<SortOrder, SortSql>> = {
   [SortOrder.DateAddedAscending]: {
     field: 'created_at',
     orderBy: 'created_at, id',
-    after: '(created_at, id) > ($2, $3)',
+    after: '(created_at, id) > ($3, $4)',
   },
   [SortOrder.DateAddedDescending]: {
     field: 'created_at',
     orderBy: 'created_at DESC, id DESC',
-    after: '(created_at, id) < ($2, $3)',
+    after: '(created_at, id) < ($3, $4)',
   },
   [SortOrder.DateModifiedAscending]: {
     field: 'updated_at',
     orderBy: 'updated_at, id',
-    after: '(updated_at, id) > ($2, $3)',
+    after: '(updated_at, id) > ($3, $4)',
   },
   [SortOrder.DateModifiedDescending]: {
     field: 'updated_at',
     orderBy: 'updated_at DESC, id DESC',
-    after: '(updated_at, id) < ($2, $3)',
+    after: '(updated_at, id) < ($3, $4)',
   },
 };
 
@@ -40,9 +40,4 @@ const sortSql: Readonly<Record<SortOrder, SortSql>> = {
 export function sortSqlOf(sort: SortOrder): SortSql {
   if (!Object.hasOwn(sortSql, sort)) throw new Error(`Unknown sort order: ${String(sort)}.`);
   return sortSql[sort];
-}
-
-/** The ORDER BY clause of `sort`; anything that is not one of the four orders is refused. */
-export function orderByClause(sort: SortOrder): string {
-  return sortSqlOf(sort).orderBy;
 }
