@@ -32,6 +32,7 @@ import { countBlankFrames } from './lib/scrolling.mjs';
 import { timeSelectAllAndCopyDialog } from './lib/selection-keys.mjs';
 import { printTable } from './lib/table.mjs';
 import { timeTyping } from './lib/typing.mjs';
+import { timeSqliteUndo, timeVellixUndo, undoSeedSql } from './lib/undo.mjs';
 import { timeSortChanges } from './lib/view-order.mjs';
 import {
   BENCH_COLLECTION,
@@ -61,6 +62,7 @@ const measures = {
   import: only === 'all',
   openings: only !== 'drag',
   outlineKeys: only === 'all' || only === 'scale',
+  undo: only === 'all',
   drag: only !== 'open',
   large: only !== 'drag',
   largeActions: only === 'all' || only === 'scale',
@@ -114,6 +116,7 @@ async function prepare() {
   execFileSync('sqlite3', [notesDb, 'PRAGMA wal_checkpoint(TRUNCATE);']);
   copyFileSync(notesDb, freshDb);
   sqlite(seedSql());
+  sqlite(undoSeedSql());
   if (measures.startup) {
     const bare = await startBare();
     await bare.timeUntil(blankShown);
@@ -155,6 +158,7 @@ async function tenThousandNotes(round) {
     await timeMoveDown(app, LEVELS_POSITIONAL);
     await timeEnterInMiddle(app);
   }
+  if (measures.undo) await timeVellixUndo(app);
   if (measures.drag) {
     await timeDragToEnd(app, BENCH_COLLECTION, BENCH_POSITIONAL, NOTE_COUNT);
     await settle(app);
@@ -209,6 +213,7 @@ async function baselineRound(round) {
     timePlainRenumber(baselines, notesDb, LEVELS_POSITIONAL, 'swap', NOTE_COUNT);
   }
   if (measures.bridge) timePlainSelect(baselines, notesDb, BENCH_COLLECTION, NOTE_COUNT);
+  if (measures.undo) timeSqliteUndo(notesDb);
   if (measures.import && round <= IMPORT_ROUNDS) timeSqliteImport(work, freshDb);
   if (!measures.large && !measures.startup) return;
 

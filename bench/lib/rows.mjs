@@ -1,6 +1,7 @@
 // The rows of the table, in the order printed: what each compares with which baseline, and its
 // goal. A row is printed when its measurements were taken.
 import { ROUND_TRIPS } from './bridge.mjs';
+import { UNDO_NOTE_COUNT } from './undo.mjs';
 
 export const rows = [
   {
@@ -110,6 +111,14 @@ export const rows = [
     mine: 'drag.vellix',
     base: 'drag.sqlite',
     baseName: 'same renumbering in plain SQLite from C++, one transaction',
+    goal: 2,
+    unit: 'ms',
+  },
+  {
+    name: `undo the deletion of a positional of ${UNDO_NOTE_COUNT} placed notes → stored`,
+    mine: 'undo.vellix',
+    base: 'undo.sqlite',
+    baseName: 'the same rows inserted by the sqlite3 client in one transaction',
     goal: 2,
     unit: 'ms',
   },

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "app/identity.hpp"
 #include "app/main_window.hpp"
@@ -22,6 +23,7 @@
 #include "service/executor.hpp"
 #include "storage/settings/settings_store.hpp"
 #include "storage/sql/notes_migrations.hpp"
+#include "storage/sql/notes_restored_names.hpp"
 #include "storage/sql/sql_bridge.hpp"
 
 namespace vellix::app {
@@ -95,10 +97,13 @@ int run_host() {
                                               std::move(reply));
                         });
 
-  // The settings store first, then the SQL bridge with the migrations of notes.db.
+  // The settings store first, then the SQL bridge with the migrations of notes.db and how its
+  // undo and redo name a collection brought back under a name taken since.
   bridge.register_service(std::make_shared<storage::SettingsStore>(folders->app_data, events));
+  storage::SqlBridgeOptions sql_options;
+  sql_options.restored_names = storage::notes_restored_names();
   bridge.register_service(std::make_shared<storage::SqlBridge>(
-      folders->app_data, storage::notes_database_migrations()));
+      folders->app_data, storage::notes_database_migrations(), std::move(sql_options)));
 
   const assets::OriginHandler origin_handler(assets::embedded_assets());
   const auto window_config = main_window_config();

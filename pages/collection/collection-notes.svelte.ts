@@ -14,6 +14,7 @@ import type { SortOrder } from '../shared/state/enums';
 import { sortByDate } from './date-order';
 import { entryIndex, moveEntry } from './list-edits';
 import type { NoteSelection } from './note-selection.svelte';
+import type { UndoStep } from '../shared/undo/undo-step';
 
 /**
  * The notes of the collection page in display order, and the edits of the list. The list is
@@ -141,7 +142,7 @@ export class CollectionNotes {
    * entry whose place changed takes its index, and the stored ones among them write theirs to
    * their placements in positional `positionalId`, all in one command.
    */
-  followPositions(positionalId: number): void {
+  followPositions(positionalId: number, step?: UndoStep): void {
     const moved: StoredPosition[] = [];
     this.#entries.forEach((entry, index) => {
       if (!isPositionedEntry(entry) || entry.position === index) return;
@@ -151,6 +152,6 @@ export class CollectionNotes {
       entry.position = index;
     });
     if (moved.length > 0)
-      void storePositions(positionalId, moved).catch(logFailure('storing the order'));
+      void storePositions(positionalId, moved, step).catch(logFailure('storing the order'));
   }
 }

@@ -48,6 +48,9 @@ import {
   type ViewOption,
 } from './view-resolution';
 import { ViewLoader, type LoadShowing } from './view-loader.svelte';
+import { recordMakingStep } from '../shared/undo/entry-steps';
+import { announce } from '../shared/undo/undo-notice';
+import { newStep, StepLabel, type UndoStep } from '../shared/undo/undo-step';
 
 /** What the page's operations need from the page's elements. */
 export interface PageSurface {
@@ -86,6 +89,8 @@ export class CollectionSession {
   readonly #loader: ViewLoader;
   // Appends run one after another, each placed after the notes the one before it added.
   #appends: Promise<void> = Promise.resolve();
+  // The step of the change of order under way: the renumbering it causes is part of it.
+  #orderStep: UndoStep | null = null;
 
   constructor(collection: CollectionTarget, surface: PageSurface) {
     this.#collection = { id: collection.id, name: collection.name };
@@ -160,9 +165,11 @@ export class CollectionSession {
   /**
    * Builds the page: the stored collection, the stored view, then positionals and notes beside the
    * theme list. The name shown is the stored one: the target may carry a name from before a
-   * rename, or name a collection deleted since.
+   * rename, or name a collection deleted since. `opened`: the user opened the collection (its
+   * open time is stored), as opposed to the page being built again after an undo or redo, which
+   * must leave the rows the undo restored as they are.
    */
-  async start(): Promise<void> {
+  async start({ opened = true }: { opened?: boolean } = {}): Promise<void> {
     pageTitle.set('');
     void getPageWidth().then((width) => {
       if (width) this.#pageWidth = width;
@@ -181,7 +188,9 @@ export class CollectionSession {
     pageTitle.set(this.#collection.name);
 
     const view = await this.#readView();
-    void touchCollection(this.#collection.id).catch(logFailure('marking the collection opened'));
+    if (opened) {
+      void touchCollection(this.#collection.id).catch(logFailure('marking the collection opened'));
+    }
     this.#collectionView = view;
     void setCollectionView($state.snapshot(view));
 
@@ -221,6 +230,8 @@ export class CollectionSession {
 
   async #loadNotes(view: ViewOption, showing?: LoadShowing): Promise<void> {
     if (!(await this.#loader.load(view, showing))) return;
+    // A list read anew renumbers for no action of the user's.
+    this.#orderStep = null;
     // Renumbering waited for the whole outline: its notes not yet read hold the later positions.
     if (this.positionalView) this.followPositions();
     this.#offerFirstNote();
@@ -319,8 +330,9 @@ export class CollectionSession {
     const view = this.#viewMode;
     if (!view) throw new Error('The collection is not shown yet.');
     // In an outline the note and its placement are stored together or not at all.
-    if (isDateView(view)) await insertNote(content, this.#collection.id);
-    else await insertNoteAtEndOfPositional(content, this.#collection.id, view.id);
+    const step = newStep(StepLabel.newNote);
+    if (isDateView(view)) await insertNote(content, this.#collection.id, step);
+    else await insertNoteAtEndOfPositional(content, this.#collection.id, view.id, step);
     // The note is stored now: what follows only shows it, so a failure there is only logged.
     await this.#showAppended(view).catch(logFailure(READING_NOTES));
   }
@@ -343,8 +355,9 @@ export class CollectionSession {
     });
   };
 
-  /** Takes cut notes out of the list (and the selection) at once. */
-  removeEntries = (entries: readonly NoteEntry[]): void => {
+  /** Takes cut notes out of the list (and the selection) at once; `step` is the cut's. */
+  removeEntries = (entries: readonly NoteEntry[], step: UndoStep): void => {
+    this.#orderStep = step;
     this.notes.remove(entries);
     this.#offerFirstNote();
   };
@@ -383,6 +396,10 @@ export class CollectionSession {
           position: step.index,
           indents: notes[step.index - 1]?.indents ?? 0,
         });
+        // The notes after it move down at once; the note itself is stored once typed into.
+        const making = newStep(StepLabel.newNote);
+        recordMakingStep(entry, making);
+        this.#orderStep = making;
         this.notes.insert(step.index, entry);
         this.requestFocus(entry);
         break;
@@ -394,6 +411,7 @@ export class CollectionSession {
 
   moveNote = (from: number, to: number): void => {
     this.#whenAllShown(() => {
+      this.#orderStep = newStep(StepLabel.moveNote);
       if (this.notes.move(from, to)) this.requestFocus(this.notes.entries[to]);
     });
   };
@@ -404,25 +422,32 @@ export class CollectionSession {
    */
   followPositions(): void {
     if (this.#loader.loading) return;
+    const step = this.#orderStep ?? undefined;
+    this.#orderStep = null;
     const positionalId = shownPositionalId(this.#collectionView);
-    if (positionalId !== null) this.notes.followPositions(positionalId);
+    if (positionalId !== null) this.notes.followPositions(positionalId, step);
   }
 
-  /** Deletes a stored note (in a positional view its placement first), then drops its entry. */
-  deleteSavedNote = async (noteId: number, index: number): Promise<void> => {
+  /**
+   * Deletes a stored note (in a positional view its placement first), then drops its entry; the
+   * deletion and the renumbering after it are one step, which the notice offers to undo.
+   */
+  deleteSavedNote = async (noteId: number, index: number, step: UndoStep): Promise<void> => {
     const view = this.#viewMode;
-    if (view && !isDateView(view)) await removeNoteFromPositional(view.id, noteId);
-    await deleteNote(noteId);
+    if (view && !isDateView(view)) await removeNoteFromPositional(view.id, noteId, step);
+    await deleteNote(noteId, step);
+    announce('Note deleted', true);
     const at = this.notes.indexOf(noteId, index);
-    if (at >= 0) this.#dropEntry(at);
+    if (at >= 0) this.#dropEntry(at, step);
   };
 
-  deleteUnsavedNote = async (index: number): Promise<void> => {
-    if (this.notes.entries[index]?.id === UNSAVED_ID) this.#dropEntry(index);
+  deleteUnsavedNote = async (index: number, step: UndoStep): Promise<void> => {
+    if (this.notes.entries[index]?.id === UNSAVED_ID) this.#dropEntry(index, step);
   };
 
   /** In Free-Edit the list keeps its last entry for typing. */
-  #dropEntry(index: number): void {
+  #dropEntry(index: number, step: UndoStep): void {
+    this.#orderStep = step;
     this.notes.drop(index, this.#editMode.id === FREE_EDIT_MODE_ID, this.positionalView);
   }
 }

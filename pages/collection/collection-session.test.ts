@@ -13,6 +13,10 @@ import {
 } from '../shared/state/testing/fake-settings-host';
 import { useFakeHost } from '../shared/testing/fake-host';
 import { CollectionSession, type PageSurface } from './collection-session.svelte';
+import { newStep, StepLabel } from '../shared/undo/undo-step';
+
+const DELETE_STEP = newStep(StepLabel.deleteNote);
+const DELETE_STEP_OF_TEST = newStep(StepLabel.deleteNote);
 
 vi.mock('../shared/data/notes-db', async () => {
   const { SqliteNotesDb } = await import('../shared/data/testing/sqlite-notes-db');
@@ -424,7 +428,7 @@ describe('appendNote', () => {
 describe('deleting notes', () => {
   it('in a positional view removes the placement, then the note, then the entry', async () => {
     const session = await started(storedViews(2));
-    await session.deleteSavedNote(12, 0);
+    await session.deleteSavedNote(12, 0, DELETE_STEP);
     expect([storedNotes(), placements(), ids(session)]).toEqual([
       [
         [10, 'a'],
@@ -436,7 +440,7 @@ describe('deleting notes', () => {
     // A note that cannot be deleted has left the outline already, and keeps its entry.
     db.run(`CREATE TRIGGER refuse BEFORE DELETE ON notes
             BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END`);
-    await expect(session.deleteSavedNote(10, 0)).rejects.toMatch(/disk I\/O error/);
+    await expect(session.deleteSavedNote(10, 0, DELETE_STEP)).rejects.toMatch(/disk I\/O error/);
     expect([storedNotes(), placements(), ids(session)]).toEqual([
       [
         [10, 'a'],
@@ -449,10 +453,10 @@ describe('deleting notes', () => {
 
   it('in Free-Edit the last entry stays as a new, empty entry, no longer naming the deleted note', async () => {
     const session = await started(storedViews(2, 1, 1));
-    await session.deleteSavedNote(10, 0);
-    await session.deleteSavedNote(11, 0);
+    await session.deleteSavedNote(10, 0, DELETE_STEP);
+    await session.deleteSavedNote(11, 0, DELETE_STEP);
     session.selection.toggle(session.notes.entries[0]!);
-    await session.deleteSavedNote(12, 0);
+    await session.deleteSavedNote(12, 0, DELETE_STEP);
     expect(storedNotes()).toEqual([]);
     expect(session.notes.entries).toHaveLength(1);
     expect(session.notes.entries[0]).toMatchObject({
@@ -466,8 +470,8 @@ describe('deleting notes', () => {
   it('an unsaved entry leaves the list; in Append mode the last one too', async () => {
     const session = await started();
     session.notes.insert(3, makeUnsavedEntry({ isPositioned: false, position: 3, indents: 0 }));
-    await session.deleteUnsavedNote(3);
-    await session.deleteUnsavedNote(0);
+    await session.deleteUnsavedNote(3, DELETE_STEP);
+    await session.deleteUnsavedNote(0, DELETE_STEP);
     expect(ids(session)).toEqual([10, 11, 12]);
   });
 });
@@ -529,6 +533,33 @@ describe('followPositions', () => {
       [10, 1],
       [12, 2],
     ]);
+  });
+
+  it('stores the renumbering in the undo step of the change that caused it', async () => {
+    const session = await started(storedViews(2));
+    const stepsOf = () => db.steps.map(({ id, label }) => [label, id]);
+    // Enter: the new entry's step, which its first store will use too.
+    session.forceFocusChange(0, FocusMove.Enter, false);
+    session.followPositions();
+    await vi.waitFor(() => expect(db.steps).toHaveLength(1));
+    const [[enterLabel, enterId]] = stepsOf() as [[string, string]];
+    expect(enterLabel).toBe('New Note');
+    session.moveNote(0, 2);
+    session.followPositions();
+    await vi.waitFor(() => expect(db.steps).toHaveLength(2));
+    expect(stepsOf()[1]?.[0]).toBe('Move Note');
+    expect(stepsOf()[1]?.[1]).not.toBe(enterId);
+    // A renumbering nobody asked for (a list read with gaps) belongs to no step.
+    db.steps = [];
+    session.notes.entries[1]!.position = 7;
+    session.followPositions();
+    await settle();
+    expect(db.steps).toEqual([]);
+    // A deletion and the renumbering after it are one step.
+    await session.deleteSavedNote(10, 1, DELETE_STEP_OF_TEST);
+    session.followPositions();
+    await vi.waitFor(() => expect(db.steps).toHaveLength(3));
+    expect(new Set(db.steps.map(({ id }) => id))).toEqual(new Set([DELETE_STEP_OF_TEST.id]));
   });
 
   it('leaves the entries of a date view alone', async () => {
@@ -602,7 +633,7 @@ describe('selection of the page', () => {
       true,
       true,
     ]);
-    session.removeEntries(session.selection.entries);
+    session.removeEntries(session.selection.entries, newStep(StepLabel.cutToCollection));
     expect([ids(session), session.selection.size]).toEqual([[11], 0]);
   });
 });

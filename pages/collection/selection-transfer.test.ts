@@ -3,7 +3,7 @@ import { notesDb } from '../shared/data/notes-db';
 import { useSqliteNotesDb } from '../shared/data/testing/sqlite-notes-db';
 import { CopyAction } from '../shared/state/enums';
 import { transferTargets, transferTitle } from './selection-targets';
-import { transferNotes } from './selection-transfer';
+import { transferNotes, transferStep } from './selection-transfer';
 
 vi.mock('../shared/data/notes-db', async () => {
   const { SqliteNotesDb } = await import('../shared/data/testing/sqlite-notes-db');
@@ -32,7 +32,12 @@ const rows = <T>(query: string) => db.rows<T>(query);
 
 describe('transferNotes', () => {
   it('copies into a positional one after another, in selection order, one statement each', async () => {
-    await transferNotes(CopyAction.CopyToPositional, picked, 1);
+    await transferNotes(
+      CopyAction.CopyToPositional,
+      picked,
+      1,
+      transferStep(CopyAction.CopyToPositional),
+    );
     expect(
       rows(
         'SELECT note_id, position, indents FROM positioned_notes WHERE positional_id = 1 ORDER BY position',
@@ -47,7 +52,12 @@ describe('transferNotes', () => {
   });
 
   it('copies to a collection as new notes with the same content, in selection order', async () => {
-    await transferNotes(CopyAction.CopyToCollection, picked, 3);
+    await transferNotes(
+      CopyAction.CopyToCollection,
+      picked,
+      3,
+      transferStep(CopyAction.CopyToCollection),
+    );
     expect(rows('SELECT id, content FROM notes WHERE collection_id = 3 ORDER BY id')).toEqual([
       { id: 8, content: '<b>n7</b>' },
       { id: 9, content: '<b>n3</b>' },
@@ -59,7 +69,12 @@ describe('transferNotes', () => {
   it('cuts each note in a batch of its own, placements with it; a failure does not stop the rest', async () => {
     db.run(`CREATE TRIGGER refuse_3 BEFORE UPDATE ON notes WHEN NEW.id = 3
             BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END`);
-    await transferNotes(CopyAction.CutToCollection, picked, 3);
+    await transferNotes(
+      CopyAction.CutToCollection,
+      picked,
+      3,
+      transferStep(CopyAction.CutToCollection),
+    );
     expect(rows('SELECT id, collection_id FROM notes WHERE id IN (3, 5, 7) ORDER BY id')).toEqual([
       { id: 3, collection_id: 2 },
       { id: 5, collection_id: 3 },

@@ -6,19 +6,31 @@ import {
 } from '../shared/data';
 import { CopyAction } from '../shared/state/enums';
 import { logFailure } from '../shared/failures/log-failure';
+import { newStep, StepLabel, type UndoStep } from '../shared/undo/undo-step';
 
 /** What a copy or cut needs of a note: the stored note's id and content. */
 export type TransferredNote = Pick<Note, 'id' | 'content'>;
 
-function transferOne(action: CopyAction, note: TransferredNote, targetId: number) {
+function transferOne(action: CopyAction, note: TransferredNote, targetId: number, step: UndoStep) {
   switch (action) {
     case CopyAction.CopyToPositional:
-      return appendNoteToPositional(targetId, note.id);
+      return appendNoteToPositional(targetId, note.id, step);
     case CopyAction.CopyToCollection:
-      return copyNoteToCollection(note, targetId);
+      return copyNoteToCollection(note, targetId, step);
     case CopyAction.CutToCollection:
-      return moveNoteToCollection(note, targetId);
+      return moveNoteToCollection(note, targetId, step);
   }
+}
+
+const transferLabels = {
+  [CopyAction.CopyToPositional]: StepLabel.copyToPositional,
+  [CopyAction.CopyToCollection]: StepLabel.copyToCollection,
+  [CopyAction.CutToCollection]: StepLabel.cutToCollection,
+} as const;
+
+/** The one step of the undo history that a copy or cut of a whole selection is. */
+export function transferStep(action: CopyAction): UndoStep {
+  return newStep(transferLabels[action]);
 }
 
 /**
@@ -30,9 +42,10 @@ export async function transferNotes(
   action: CopyAction,
   notes: readonly TransferredNote[],
   targetId: number,
+  step: UndoStep,
 ): Promise<void> {
   for (const note of notes) {
-    await Promise.resolve(transferOne(action, note, targetId)).catch(
+    await Promise.resolve(transferOne(action, note, targetId, step)).catch(
       logFailure('copying or moving a note'),
     );
   }

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { undoDirection } from '../shared/undo/undo-keys';
 import { fileMenuOptions, shortcutAction } from './frame-actions';
 
 describe('shortcutAction', () => {
@@ -24,7 +25,9 @@ describe('fileMenuOptions', () => {
     for (const option of fileMenuOptions) {
       if (option.shortcut === null) continue;
       const key = option.shortcut.replace('Ctrl+', '').toLowerCase();
-      expect(shortcutAction({ key, ctrlKey: true }), option.name).toBe(option.action);
+      const press = { key, ctrlKey: true, shiftKey: false, altKey: false, metaKey: false };
+      const answered = undoDirection(press) ?? shortcutAction(press);
+      expect(answered, option.name).toBe(option.action);
     }
   });
 });

@@ -1,6 +1,7 @@
 // What the File menu and the keyboard shortcuts can ask the frame to do.
 
-export type FrameAction = 'quickNote' | 'newCollection' | 'import' | 'export' | 'settings' | 'exit';
+export type FrameAction =
+  'undo' | 'redo' | 'quickNote' | 'newCollection' | 'import' | 'export' | 'settings' | 'exit';
 
 export interface FileMenuOption {
   name: string;
@@ -10,6 +11,8 @@ export interface FileMenuOption {
 }
 
 export const fileMenuOptions: readonly FileMenuOption[] = [
+  { name: 'Undo', shortcut: 'Ctrl+Z', action: 'undo' },
+  { name: 'Redo', shortcut: 'Ctrl+Y', action: 'redo' },
   { name: 'Quick Note', shortcut: 'Ctrl+N', action: 'quickNote' },
   { name: 'New Collection', shortcut: null, action: 'newCollection' },
   { name: 'Import', shortcut: 'Ctrl+I', action: 'import' },
@@ -26,7 +29,8 @@ const shortcutKeys: Readonly<Record<string, FrameAction>> = {
 };
 
 /**
- * The action of a key press, or null when it is no shortcut. Only Ctrl matters: Shift (and any
+ * The action of a key press, or null when it is no shortcut. Undo and Redo are not here: inside a
+ * note their keys may belong to the note's own text (see `undoDirection`). Only Ctrl matters: Shift (and any
  * other modifier) may be held too, which is why the key is compared in lower case.
  */
 export function shortcutAction(event: Pick<KeyboardEvent, 'key' | 'ctrlKey'>): FrameAction | null {

@@ -6,6 +6,9 @@
 #include "service/answer.hpp"
 #include "service/args.hpp"
 #include "storage/command_error.hpp"
+#include "storage/history/history_commands.hpp"
+#include "storage/history/session_recorder.hpp"
+#include "storage/history/step_arg.hpp"
 #include "storage/sql/batch_runner.hpp"
 #include "storage/sql/connection_string.hpp"
 #include "storage/sql/database_connection.hpp"
@@ -60,9 +63,9 @@ void answer_command(const service::Reply& reply, Work work) noexcept {
 }  // namespace
 
 SqlBridge::SqlBridge(std::filesystem::path app_dir, MigrationRegistry migrations,
-                     PoolOptions pool_options)
+                     SqlBridgeOptions options)
     : app_dir_(std::move(app_dir)),
-      pool_options_(pool_options),
+      options_(std::move(options)),
       migrations_(std::move(migrations)) {}
 
 SqlBridge::~SqlBridge() = default;
@@ -78,21 +81,32 @@ void SqlBridge::handle(const std::string& command, const nlohmann::json& message
       auto db = required_arg<std::string>(message, command, "db");
       auto query = required_arg<std::string>(message, command, "query");
       auto values = required_arg<nlohmann::json::array_t>(message, command, "values");
+      auto step = optional_step_arg(message, command);
       const bool is_select = command == "select";
       statements_.submit([this, is_select, db = std::move(db), query = std::move(query),
-                          values = std::move(values), reply] {
+                          values = std::move(values), step = std::move(step), reply] {
         if (is_select) {
-          answer_command(reply, [&] { return select(db, query, values); });
+          answer_command(reply, [&] { return select(db, query, values, step); });
         } else {
-          answer_command(reply, [&] { return execute(db, query, values); });
+          answer_command(reply, [&] { return execute(db, query, values, step); });
         }
       });
     } else if (command == "batch") {
       auto db = required_arg<std::string>(message, command, "db");
       auto statements =
           decode_batch_statements(required_arg<nlohmann::json>(message, command, "statements"));
-      statements_.submit([this, db = std::move(db), statements = std::move(statements), reply] {
-        answer_command(reply, [&] { return batch(db, statements); });
+      auto step = optional_step_arg(message, command);
+      statements_.submit(
+          [this, db = std::move(db), statements = std::move(statements), step = std::move(step),
+           reply] { answer_command(reply, [&] { return batch(db, statements, step); }); });
+    } else if (command == "undo" || command == "redo" || command == "history") {
+      auto db = required_arg<std::string>(message, command, "db");
+      statements_.submit([this, command, db = std::move(db), reply] {
+        answer_command(reply, [&] {
+          if (command == "undo") return undo(db);
+          if (command == "redo") return redo(db);
+          return history(db);
+        });
       });
     } else if (command == "close") {
       auto db = optional_arg<std::string>(message, command, "db");
@@ -115,7 +129,7 @@ std::string SqlBridge::load(const std::string& db) {
   if (!std::filesystem::exists(file, error)) create_database_file(file);
 
   auto pool =
-      ConnectionPool::open([file] { return open_database_connection(file); }, pool_options_);
+      ConnectionPool::open([file] { return open_database_connection(file); }, options_.pool);
   migrate(db, *pool);
 
   // A pool replaced here stays open for a command still using it and closes after it.
@@ -143,31 +157,82 @@ ConnectionPool& SqlBridge::loaded_pool(const std::string& db) {
   return *found->second;
 }
 
+StepHistory& SqlBridge::history_of(const std::string& db) {
+  return histories_.try_emplace(db, options_.history).first->second;
+}
+
+template <typename Run>
+auto SqlBridge::recorded(const std::string& db, const std::optional<Step>& step,
+                         sqlite::Connection& connection, Run run) {
+  if (!step) return run();
+  const SessionRecorder recorder(connection);
+  auto result = run();
+  try {
+    history_of(db).record(*step, recorder.changeset());
+  } catch (const sqlite::Error&) {
+    // The command's changes are stored: it succeeded, only its step cannot be taken back. An
+    // earlier step that touched the same rows is refused by undo then, not misapplied.
+  }
+  return result;
+}
+
 nlohmann::json SqlBridge::execute(const std::string& db, const std::string& query,
-                                  const nlohmann::json::array_t& values) {
+                                  const nlohmann::json::array_t& values,
+                                  const std::optional<Step>& step) {
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
-  const auto result = outside_open_transaction(
-      *connection, [&] { return execute_query(*connection, query, values); });
+  const auto result = recorded(db, step, *connection, [&] {
+    return outside_open_transaction(*connection,
+                                    [&] { return execute_query(*connection, query, values); });
+  });
   return nlohmann::json::array({result.rows_affected, result.last_insert_id});
 }
 
 service::JsonText SqlBridge::select(const std::string& db, const std::string& query,
-                                    const nlohmann::json::array_t& values) {
+                                    const nlohmann::json::array_t& values,
+                                    const std::optional<Step>& step) {
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
-  return {outside_open_transaction(*connection,
-                                   [&] { return select_rows_json(*connection, query, values); })};
+  return {recorded(db, step, *connection, [&] {
+    return outside_open_transaction(*connection,
+                                    [&] { return select_rows_json(*connection, query, values); });
+  })};
 }
 
 nlohmann::json SqlBridge::batch(const std::string& db,
-                                const std::vector<BatchStatement>& statements) {
+                                const std::vector<BatchStatement>& statements,
+                                const std::optional<Step>& step) {
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
   auto answer = nlohmann::json::array();
-  for (const auto& result : run_batch(*connection, statements))
+  for (const auto& result :
+       recorded(db, step, *connection, [&] { return run_batch(*connection, statements); }))
     answer.push_back(nlohmann::json::array({result.rows_affected, result.last_insert_id}));
   return answer;
+}
+
+nlohmann::json SqlBridge::undo(const std::string& db) {
+  std::lock_guard lock(pools_mutex_);
+  auto& pool = loaded_pool(db);
+  auto& history = history_of(db);
+  if (history.newest_undo() == nullptr) return nullptr;
+  auto connection = pool.acquire();
+  return undo_step(*connection, history, options_.restored_names);
+}
+
+nlohmann::json SqlBridge::redo(const std::string& db) {
+  std::lock_guard lock(pools_mutex_);
+  auto& pool = loaded_pool(db);
+  auto& history = history_of(db);
+  if (history.newest_redo() == nullptr) return nullptr;
+  auto connection = pool.acquire();
+  return redo_step(*connection, history, options_.restored_names);
+}
+
+nlohmann::json SqlBridge::history(const std::string& db) {
+  std::lock_guard lock(pools_mutex_);
+  loaded_pool(db);
+  return history_labels(history_of(db));
 }
 
 nlohmann::json SqlBridge::close(const std::optional<std::string>& db) {

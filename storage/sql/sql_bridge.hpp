@@ -12,6 +12,9 @@
 
 #include "service/executor.hpp"
 #include "service/service.hpp"
+#include "storage/history/restored_names.hpp"
+#include "storage/history/step.hpp"
+#include "storage/history/step_history.hpp"
 #include "storage/sql/batch_statements.hpp"
 #include "storage/sql/connection_pool.hpp"
 #include "storage/sql/migration.hpp"
@@ -24,23 +27,41 @@ inline constexpr const char* kTransactionLeftOpen =
     "a command cannot leave a transaction open: its changes were rolled back (batch stores "
     "several statements together)";
 
+struct SqlBridgeOptions {
+  PoolOptions pool;
+  // Unique names that undo and redo give a free name when another row has taken them since.
+  std::vector<RestoredNameRule> restored_names;
+  HistoryLimits history;  // for each database
+};
+
 // The "sql" service: the pages' way into their SQLite databases.
 //
-//   load    {db}                  -> db, after creating the file and migrating it if needed
-//   execute {db, query, values}   -> [rows affected, last insert id]
-//   select  {db, query, values}   -> [{column: value, ...}, ...]
-//   batch   {db, statements: [{query, values}, ...]}
-//                                 -> [[rows affected, last insert id], ...], one per statement,
-//                                    all stored in one transaction or none (see run_batch)
-//   close   {db?}                 -> true
+//   load    {db}                         -> db, after creating the file and migrating it if needed
+//   execute {db, query, values, step?}   -> [rows affected, last insert id]
+//   select  {db, query, values, step?}   -> [{column: value, ...}, ...]
+//   batch   {db, statements: [{query, values}, ...], step?}
+//                                        -> [[rows affected, last insert id], ...], one per
+//                                           statement, all stored in one transaction or none
+//                                           (see run_batch)
+//   undo    {db}                         -> {label, restored: [{table, id, name, was}, ...]} or
+//                                           null when there is nothing to undo (undo_step)
+//   redo    {db}                         -> the same for the newest step undone (redo_step)
+//   history {db}                         -> {undo: label or null, redo: label or null}
+//   close   {db?}                        -> true
+//
+// A command sent with a step ({id, label}, see optional_step_arg) is recorded in the database's
+// history, which undo and redo take back a step at a time: the commands sent with one id form one
+// step. Commands without a step are not recorded. A step that meets rows changed since it was
+// recorded is dropped and fails with kUndoRefused or kRedoRefused (history_commands.hpp). The
+// history lives as long as the bridge, per connection string; close leaves it.
 //
 // The SQL of every command reaches no file but its database (confine_to_own_file).
-// execute, select, batch and close run one at a time in arrival order; load runs beside them and
-// takes the open-database lock only to publish its pool. Thread-safe.
+// execute, select, batch, undo, redo, history and close run one at a time in arrival order; load
+// runs beside them and takes the open-database lock only to publish its pool. Thread-safe.
 class SqlBridge : public service::Service {
  public:
   SqlBridge(std::filesystem::path app_dir, MigrationRegistry migrations,
-            PoolOptions pool_options = {});
+            SqlBridgeOptions options = {});
   SqlBridge(const SqlBridge&) = delete;
   SqlBridge& operator=(const SqlBridge&) = delete;
   ~SqlBridge() override;
@@ -53,16 +74,25 @@ class SqlBridge : public service::Service {
   std::string load(const std::string& db);
   void migrate(const std::string& db, ConnectionPool& pool);
   nlohmann::json execute(const std::string& db, const std::string& query,
-                         const nlohmann::json::array_t& values);
+                         const nlohmann::json::array_t& values, const std::optional<Step>& step);
   service::JsonText select(const std::string& db, const std::string& query,
-                           const nlohmann::json::array_t& values);
-  nlohmann::json batch(const std::string& db, const std::vector<BatchStatement>& statements);
+                           const nlohmann::json::array_t& values, const std::optional<Step>& step);
+  nlohmann::json batch(const std::string& db, const std::vector<BatchStatement>& statements,
+                       const std::optional<Step>& step);
+  nlohmann::json undo(const std::string& db);
+  nlohmann::json redo(const std::string& db);
+  nlohmann::json history(const std::string& db);
   nlohmann::json close(const std::optional<std::string>& db);
   // Requires pools_mutex_.
   ConnectionPool& loaded_pool(const std::string& db);
+  // Runs `run` on `connection`, recording what it changes under `step` when there is one.
+  template <typename Run>
+  auto recorded(const std::string& db, const std::optional<Step>& step,
+                sqlite::Connection& connection, Run run);
+  StepHistory& history_of(const std::string& db);
 
   const std::filesystem::path app_dir_;
-  const PoolOptions pool_options_;
+  const SqlBridgeOptions options_;
 
   std::mutex migrations_mutex_;
   MigrationRegistry migrations_;  // taken out by the first load of each connection string
@@ -70,8 +100,10 @@ class SqlBridge : public service::Service {
   std::mutex pools_mutex_;
   std::map<std::string, std::shared_ptr<ConnectionPool>> pools_;  // key: db as the page sent it
 
+  std::map<std::string, StepHistory> histories_;  // key: db; used on statements_ only
+
   // Last: finish their queued commands before the state above goes away.
-  service::Executor statements_{1};  // execute, select, batch, close
+  service::Executor statements_{1};  // execute, select, batch, undo, redo, history, close
   service::Executor loads_{1};
 };
 

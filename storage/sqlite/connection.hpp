@@ -95,6 +95,10 @@ class Connection {
   bool in_transaction() const noexcept;
   std::size_t cached_statements() const noexcept { return cache_.size(); }
 
+  // The SQLite handle, for the extensions this wrapper does not cover (sessions and changesets,
+  // see storage/history/). The connection keeps owning it.
+  sqlite3* native_handle() const noexcept { return db_; }
+
  private:
   friend class CachedStatement;
   void give_back(std::string sql, std::unique_ptr<Statement> statement) noexcept;

@@ -61,6 +61,10 @@ void Statement::bind_int64(int index, std::int64_t value) {
   check_bind(sqlite3_bind_int64(stmt_, index, value));
 }
 
+void Statement::bind_double(int index, double value) {
+  check_bind(sqlite3_bind_double(stmt_, index, value));
+}
+
 void Statement::bind_blob(int index, std::span<const unsigned char> bytes) {
   check_bind(
       sqlite3_bind_blob(stmt_, index, bytes.data(), to_int_length(bytes.size()), SQLITE_TRANSIENT));

@@ -36,6 +36,7 @@ class Statement {
   void bind_null(int index);
   void bind_text(int index, std::string_view text);
   void bind_int64(int index, std::int64_t value);
+  void bind_double(int index, double value);
   void bind_blob(int index, std::span<const unsigned char> bytes);
 
   // Runs the statement to its next row: true while a row is available, false when done.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "service/reply.hpp"
@@ -28,6 +29,18 @@ inline std::future<service::Outcome> send(service::Service& service, const std::
 inline service::Outcome call(service::Service& service, const std::string& command,
                              const nlohmann::json& message) {
   return send(service, command, message).get();
+}
+
+// The failure text of an answer that must be a failure.
+inline std::string failure_of(const service::Outcome& outcome) {
+  EXPECT_FALSE(outcome.ok) << "answered " << outcome.parsed_value().dump();
+  return outcome.value.is_string() ? outcome.value.get<std::string>() : outcome.value.dump();
+}
+
+// The value of an answer that must succeed.
+inline nlohmann::json value_of(const service::Outcome& outcome) {
+  EXPECT_TRUE(outcome.ok) << "failed: " << outcome.value.dump();
+  return outcome.parsed_value();
 }
 
 }  // namespace vellix::storage::testing

@@ -22,20 +22,12 @@ using nlohmann::json;
 using service::Outcome;
 using test_support::TempDir;
 using testing::call;
+using testing::failure_of;
 using testing::send;
+using testing::value_of;
 
 constexpr const char* kNotes = "sqlite:notes.db";
 const std::string kBatchTransactionEndedText = kBatchTransactionEnded;
-
-std::string failure_of(const Outcome& outcome) {
-  EXPECT_FALSE(outcome.ok) << "answered " << outcome.parsed_value().dump();
-  return outcome.value.is_string() ? outcome.value.get<std::string>() : outcome.value.dump();
-}
-
-json value_of(const Outcome& outcome) {
-  EXPECT_TRUE(outcome.ok) << "failed: " << outcome.value.dump();
-  return outcome.parsed_value();
-}
 
 class SqlBridgeTest : public ::testing::Test {
  protected:

@@ -1,4 +1,4 @@
-import type { QueryResult } from '../storage/sql-database';
+import type { QueryResult, UndoStep } from '../storage/sql-database';
 import { notesDb } from './notes-db';
 import { changedRow, COLLECTION_GONE } from './row-change';
 import type { Collection, CollectionWithCount, LastOpenedCollection } from './rows';
@@ -42,9 +42,13 @@ export function insertCollection(name: string): Promise<QueryResult> {
 }
 
 /** Fails with `COLLECTION_GONE` when no collection has this id. */
-export function renameCollection(collectionId: number, name: string): Promise<QueryResult> {
+export function renameCollection(
+  collectionId: number,
+  name: string,
+  step?: UndoStep,
+): Promise<QueryResult> {
   return changedRow(
-    notesDb.execute('UPDATE collections SET name = $1 WHERE id = $2', [name, collectionId]),
+    notesDb.execute('UPDATE collections SET name = $1 WHERE id = $2', [name, collectionId], step),
     COLLECTION_GONE,
   );
 }
@@ -53,9 +57,9 @@ export function renameCollection(collectionId: number, name: string): Promise<Qu
  * Its notes, positionals and placements go with it. Fails with `COLLECTION_GONE` when no
  * collection has this id.
  */
-export function deleteCollection(collectionId: number): Promise<QueryResult> {
+export function deleteCollection(collectionId: number, step?: UndoStep): Promise<QueryResult> {
   return changedRow(
-    notesDb.execute('DELETE FROM collections WHERE id = $1', [collectionId]),
+    notesDb.execute('DELETE FROM collections WHERE id = $1', [collectionId], step),
     COLLECTION_GONE,
   );
 }

@@ -1,5 +1,5 @@
 import type { SortOrder } from '../state/enums';
-import type { QueryResult } from '../storage/sql-database';
+import type { QueryResult, UndoStep } from '../storage/sql-database';
 import { notesDb } from './notes-db';
 import type { DateViewNote, Note, NoteStamp } from './rows';
 import { sortSqlOf } from './sort-clause';
@@ -40,23 +40,39 @@ export async function getCollectionNotesPage(
 export const INSERT_NOTE = 'INSERT INTO notes (content, collection_id) VALUES ($1, $2)';
 
 /** `lastInsertId` of the answer is the new note's id. */
-export function insertNote(content: string, collectionId: number): Promise<QueryResult> {
-  return notesDb.execute(INSERT_NOTE, [content, collectionId]);
+export function insertNote(
+  content: string,
+  collectionId: number,
+  step?: UndoStep,
+): Promise<QueryResult> {
+  return notesDb.execute(INSERT_NOTE, [content, collectionId], step);
 }
 
 /** Values: content, note id. */
 const UPDATE_NOTE_CONTENT =
   "UPDATE notes SET content = $1, updated_at = (datetime(CURRENT_TIMESTAMP, 'localtime')) WHERE id = $2";
 
-export function updateNoteContent(noteId: number, content: string): Promise<QueryResult> {
-  return notesDb.execute(UPDATE_NOTE_CONTENT, [content, noteId]);
+export function updateNoteContent(
+  noteId: number,
+  content: string,
+  step?: UndoStep,
+): Promise<QueryResult> {
+  return notesDb.execute(UPDATE_NOTE_CONTENT, [content, noteId], step);
 }
 
 const STAMP = ' RETURNING id, created_at, updated_at';
 
 /** Inserts a note and answers its id and times, as a page holding the note shows them. */
-export async function insertNoteStamped(content: string, collectionId: number): Promise<NoteStamp> {
-  const [stamp] = await notesDb.select<NoteStamp[]>(INSERT_NOTE + STAMP, [content, collectionId]);
+export async function insertNoteStamped(
+  content: string,
+  collectionId: number,
+  step?: UndoStep,
+): Promise<NoteStamp> {
+  const [stamp] = await notesDb.select<NoteStamp[]>(
+    INSERT_NOTE + STAMP,
+    [content, collectionId],
+    step,
+  );
   if (!stamp) throw new Error('The note was not stored.');
   return stamp;
 }
@@ -77,14 +93,19 @@ export async function getNoteStamp(noteId: number): Promise<NoteStamp | null> {
 export async function updateNoteContentStamped(
   noteId: number,
   content: string,
+  step?: UndoStep,
 ): Promise<NoteStamp | null> {
-  const [stamp] = await notesDb.select<NoteStamp[]>(UPDATE_NOTE_CONTENT + STAMP, [content, noteId]);
+  const [stamp] = await notesDb.select<NoteStamp[]>(
+    UPDATE_NOTE_CONTENT + STAMP,
+    [content, noteId],
+    step,
+  );
   return stamp ?? null;
 }
 
 /** The note's placements go with it. */
-export function deleteNote(noteId: number): Promise<QueryResult> {
-  return notesDb.execute('DELETE FROM notes WHERE id = $1', [noteId]);
+export function deleteNote(noteId: number, step?: UndoStep): Promise<QueryResult> {
+  return notesDb.execute('DELETE FROM notes WHERE id = $1', [noteId], step);
 }
 
 /**
@@ -94,15 +115,19 @@ export function deleteNote(noteId: number): Promise<QueryResult> {
 export async function moveNoteToCollection(
   note: Pick<Note, 'id'>,
   collectionId: number,
+  step?: UndoStep,
 ): Promise<QueryResult> {
-  const [, moved] = await notesDb.batch([
-    { query: 'DELETE FROM positioned_notes WHERE note_id = $1', values: [note.id] },
-    {
-      query:
-        "UPDATE notes SET collection_id = $1, updated_at = (datetime(CURRENT_TIMESTAMP, 'localtime')) WHERE id = $2",
-      values: [collectionId, note.id],
-    },
-  ]);
+  const [, moved] = await notesDb.batch(
+    [
+      { query: 'DELETE FROM positioned_notes WHERE note_id = $1', values: [note.id] },
+      {
+        query:
+          "UPDATE notes SET collection_id = $1, updated_at = (datetime(CURRENT_TIMESTAMP, 'localtime')) WHERE id = $2",
+        values: [collectionId, note.id],
+      },
+    ],
+    step,
+  );
   return moved!;
 }
 
@@ -110,6 +135,7 @@ export async function moveNoteToCollection(
 export function copyNoteToCollection(
   note: Pick<Note, 'content'>,
   collectionId: number,
+  step?: UndoStep,
 ): Promise<QueryResult> {
-  return insertNote(note.content, collectionId);
+  return insertNote(note.content, collectionId, step);
 }

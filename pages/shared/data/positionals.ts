@@ -1,4 +1,4 @@
-import { insertIdOf, type QueryResult } from '../storage/sql-database';
+import { insertIdOf, type QueryResult, type UndoStep } from '../storage/sql-database';
 import { getNoteStamp, INSERT_NOTE } from './notes';
 import { notesDb } from './notes-db';
 import { changedRow, POSITIONAL_GONE } from './row-change';
@@ -26,14 +26,22 @@ export function getCollectionPositionals(collectionId: number): Promise<Position
 export const INSERT_POSITIONAL = 'INSERT INTO positionals (name, collection_id) VALUES ($1, $2)';
 
 /** `lastInsertId` of the answer is the new positional's id. */
-export function insertPositional(name: string, collectionId: number): Promise<QueryResult> {
-  return notesDb.execute(INSERT_POSITIONAL, [name, collectionId]);
+export function insertPositional(
+  name: string,
+  collectionId: number,
+  step?: UndoStep,
+): Promise<QueryResult> {
+  return notesDb.execute(INSERT_POSITIONAL, [name, collectionId], step);
 }
 
 /** Fails with `POSITIONAL_GONE` when no positional has this id. */
-export function renamePositional(positionalId: number, name: string): Promise<QueryResult> {
+export function renamePositional(
+  positionalId: number,
+  name: string,
+  step?: UndoStep,
+): Promise<QueryResult> {
   return changedRow(
-    notesDb.execute('UPDATE positionals SET name = $1 WHERE id = $2', [name, positionalId]),
+    notesDb.execute('UPDATE positionals SET name = $1 WHERE id = $2', [name, positionalId], step),
     POSITIONAL_GONE,
   );
 }
@@ -47,20 +55,25 @@ export function renamePositional(positionalId: number, name: string): Promise<Qu
 export async function deletePositional(
   positionalId: number,
   withNotes: boolean,
+  step?: UndoStep,
 ): Promise<QueryResult> {
   const deletePositionalRow = {
     query: 'DELETE FROM positionals WHERE id = $1',
     values: [positionalId],
   };
-  if (!withNotes) return notesDb.execute(deletePositionalRow.query, deletePositionalRow.values);
-  const [, deleted] = await notesDb.batch([
-    {
-      query:
-        'DELETE FROM notes WHERE id IN (SELECT note_id FROM positioned_notes WHERE positional_id = $1)',
-      values: [positionalId],
-    },
-    deletePositionalRow,
-  ]);
+  if (!withNotes)
+    return notesDb.execute(deletePositionalRow.query, deletePositionalRow.values, step);
+  const [, deleted] = await notesDb.batch(
+    [
+      {
+        query:
+          'DELETE FROM notes WHERE id IN (SELECT note_id FROM positioned_notes WHERE positional_id = $1)',
+        values: [positionalId],
+      },
+      deletePositionalRow,
+    ],
+    step,
+  );
   return deleted!;
 }
 
@@ -129,9 +142,10 @@ const APPEND_PLACEMENT =
 export async function appendNoteToPositional(
   positionalId: number,
   noteId: number,
+  step?: UndoStep,
 ): Promise<QueryResult | undefined> {
   try {
-    return await notesDb.execute(APPEND_PLACEMENT, [positionalId, noteId]);
+    return await notesDb.execute(APPEND_PLACEMENT, [positionalId, noteId], step);
   } catch {
     console.log('Rejected duplicate note in positional.');
     return undefined;
@@ -147,11 +161,15 @@ export async function insertNoteAtEndOfPositional(
   content: string,
   collectionId: number,
   positionalId: number,
+  step?: UndoStep,
 ): Promise<QueryResult> {
-  const [inserted] = await notesDb.batch([
-    { query: INSERT_NOTE, values: [content, collectionId] },
-    { query: APPEND_PLACEMENT, values: [positionalId, insertIdOf(0)] },
-  ]);
+  const [inserted] = await notesDb.batch(
+    [
+      { query: INSERT_NOTE, values: [content, collectionId] },
+      { query: APPEND_PLACEMENT, values: [positionalId, insertIdOf(0)] },
+    ],
+    step,
+  );
   return inserted!;
 }
 
@@ -163,14 +181,18 @@ export async function insertPlacedNoteStamped(
   content: string,
   collectionId: number,
   placement: { positionalId: number; position: number; indents: number },
+  step?: UndoStep,
 ): Promise<NoteStamp> {
-  const [inserted] = await notesDb.batch([
-    { query: INSERT_NOTE, values: [content, collectionId] },
-    {
-      query: INSERT_POSITIONED_NOTE,
-      values: [placement.positionalId, insertIdOf(0), placement.position, placement.indents],
-    },
-  ]);
+  const [inserted] = await notesDb.batch(
+    [
+      { query: INSERT_NOTE, values: [content, collectionId] },
+      {
+        query: INSERT_POSITIONED_NOTE,
+        values: [placement.positionalId, insertIdOf(0), placement.position, placement.indents],
+      },
+    ],
+    step,
+  );
   const stamp = inserted && (await getNoteStamp(inserted.lastInsertId));
   if (!stamp) throw new Error('The note was not stored.');
   return stamp;
@@ -181,10 +203,12 @@ export function updatePositionedNote(
   noteId: number,
   position: number,
   indents: number,
+  step?: UndoStep,
 ): Promise<QueryResult> {
   return notesDb.execute(
     'UPDATE positioned_notes SET position = $1, indents = $2 WHERE positional_id = $3 AND note_id = $4',
     [position, indents, positionalId, noteId],
+    step,
   );
 }
 
@@ -197,20 +221,24 @@ export function updatePositionedNote(
 export function storePositions(
   positionalId: number,
   placements: readonly StoredPosition[],
+  step?: UndoStep,
 ): Promise<QueryResult> {
   const rows = placements.map(({ noteId, position, indents }) => [noteId, position, indents]);
   return notesDb.execute(
     "WITH moved (note_id, position, indents) AS MATERIALIZED (SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]'), json_extract(value, '$[2]') FROM json_each($2)) UPDATE positioned_notes SET position = moved.position, indents = moved.indents FROM moved WHERE positioned_notes.positional_id = $1 AND positioned_notes.note_id = moved.note_id",
     [positionalId, JSON.stringify(rows)],
+    step,
   );
 }
 
 export function removeNoteFromPositional(
   positionalId: number,
   noteId: number,
+  step?: UndoStep,
 ): Promise<QueryResult> {
-  return notesDb.execute('DELETE FROM positioned_notes WHERE positional_id = $1 AND note_id = $2', [
-    positionalId,
-    noteId,
-  ]);
+  return notesDb.execute(
+    'DELETE FROM positioned_notes WHERE positional_id = $1 AND note_id = $2',
+    [positionalId, noteId],
+    step,
+  );
 }

@@ -5,6 +5,8 @@ import { flushPendingEdits } from '../lifecycle/pending-edits';
 import { makeUnsavedEntry, UNSAVED_ID, type NoteEntry } from './note-entry';
 import { NoteEdit, TYPING_PAUSE_MS } from './note-edit';
 import type { NoteHost } from './note-host';
+import { recordMakingStep } from '../undo/entry-steps';
+import { newStep, StepLabel } from '../undo/undo-step';
 
 vi.mock('../data/notes-db', async () => {
   const { FakeNotesDb } = await import('../data/testing/fake-notes-db');
@@ -12,6 +14,8 @@ vi.mock('../data/notes-db', async () => {
 });
 
 const db = notesDb as unknown as FakeNotesDb;
+
+const DELETE_STEP = expect.objectContaining({ label: 'Delete Note' });
 
 /** What each statement sent did, by its kind and values rather than its text. */
 const written = () =>
@@ -118,7 +122,7 @@ describe('NoteEdit', () => {
       expect(db.sent).toEqual([]);
       await edit.leave();
       expect(db.sent).toEqual([]);
-      expect(host.deleteSavedNote).toHaveBeenCalledWith(12, 3);
+      expect(host.deleteSavedNote).toHaveBeenCalledWith(12, 3, DELETE_STEP);
     },
   );
 
@@ -127,7 +131,7 @@ describe('NoteEdit', () => {
     const edit = editOf(entry);
     edit.begin();
     await edit.leave();
-    expect([db.sent, host.deleteUnsavedNote.mock.calls]).toEqual([[], [[3]]]);
+    expect([db.sent, host.deleteUnsavedNote.mock.calls]).toEqual([[], [[3, DELETE_STEP]]]);
   });
 
   it('a close stores the edit under way at once; typing after it starts a new edit', async () => {
@@ -161,7 +165,91 @@ describe('NoteEdit', () => {
     expect([entry.id, host.deleteUnsavedNote.mock.calls]).toEqual([UNSAVED_ID, []]);
     answerInsert();
     await removed;
-    expect(host.deleteSavedNote).toHaveBeenCalledWith(101, 3);
+    expect(host.deleteSavedNote).toHaveBeenCalledWith(101, 3, DELETE_STEP);
     expect(host.deleteUnsavedNote).not.toHaveBeenCalled();
+  });
+
+  describe('undo steps', () => {
+    /** The step each statement went with: its label, and which stay's id (counted from 0). */
+    function stepsSent(): [string, number][] {
+      const ids: string[] = [];
+      return db.sent.map(({ step }) => {
+        if (!step) return ['none', -1];
+        if (!ids.includes(step.id)) ids.push(step.id);
+        return [step.label, ids.indexOf(step.id)];
+      });
+    }
+
+    it('every store of one stay in a note is one step; the next stay is another', async () => {
+      const entry = storedNote('Alpha');
+      const edit = editOf(entry);
+      edit.begin();
+      type(edit, entry, 'Alpha 1');
+      await vi.advanceTimersByTimeAsync(TYPING_PAUSE_MS);
+      type(edit, entry, 'Alpha 12');
+      await edit.leave();
+      edit.begin();
+      type(edit, entry, 'Alpha 123');
+      await edit.leave();
+      expect(stepsSent()).toEqual([
+        ['Edit Note', 0],
+        ['Edit Note', 0],
+        ['Edit Note', 1],
+      ]);
+    });
+
+    it('a new note is a "New Note" step, and the step that made its entry when there is one', async () => {
+      const made = makeUnsavedEntry({ isPositioned: false, position: 0, indents: 0 });
+      const making = newStep(StepLabel.newNote);
+      recordMakingStep(made, making);
+      const edit = editOf(made);
+      edit.begin();
+      type(edit, made, 'Typed');
+      await edit.leave();
+      expect(db.sent.map(({ step }) => step)).toEqual([making]);
+
+      db.reset();
+      const plain = makeUnsavedEntry({ isPositioned: false, position: 0, indents: 0 });
+      const other = editOf(plain);
+      other.begin();
+      type(other, plain, 'Also');
+      await other.leave();
+      expect(stepsSent()).toEqual([['New Note', 0]]);
+      expect(db.sent[0]?.step?.id).not.toBe(making.id);
+    });
+
+    it('a note emptied and dropped on leaving is deleted in the step of its stay', async () => {
+      const entry = storedNote('Alpha');
+      const edit = editOf(entry);
+      edit.begin();
+      type(edit, entry, 'Alph');
+      await vi.advanceTimersByTimeAsync(TYPING_PAUSE_MS);
+      type(edit, entry, '');
+      await edit.leave();
+      const [stored] = db.sent;
+      expect(host.deleteSavedNote).toHaveBeenCalledWith(12, 3, {
+        id: stored?.step?.id,
+        label: 'Delete Note',
+      });
+    });
+
+    it("Undo belongs to the note's text while the stay changed it; Redo while a text undo is left", () => {
+      const entry = storedNote('Alpha');
+      const edit = editOf(entry);
+      expect([edit.ownsTextKey('undo'), edit.ownsTextKey('redo')]).toEqual([false, false]);
+      edit.begin();
+      expect(edit.ownsTextKey('undo')).toBe(false);
+      type(edit, entry, 'Alpha!');
+      expect([edit.ownsTextKey('undo'), edit.ownsTextKey('redo')]).toEqual([true, false]);
+      entry.content = 'Alpha';
+      edit.typed('undo');
+      expect([edit.ownsTextKey('undo'), edit.ownsTextKey('redo')]).toEqual([false, true]);
+      entry.content = 'Alpha!';
+      edit.typed('redo');
+      expect([edit.ownsTextKey('undo'), edit.ownsTextKey('redo')]).toEqual([true, false]);
+      edit.typed('undo');
+      type(edit, entry, 'Alpha?');
+      expect(edit.ownsTextKey('redo')).toBe(false);
+    });
   });
 });

@@ -1,5 +1,6 @@
 import type { FocusMove } from '../state/enums';
 import type { Theme } from '../state/themes';
+import type { UndoStep } from '../undo/undo-step';
 import type { NoteEntry } from './note-entry';
 import type { SaveTarget } from './note-saver';
 
@@ -18,8 +19,9 @@ export interface NoteHost {
   saveTarget(): SaveTarget;
   forceFocusChange(index: number, reason: FocusMove, empty: boolean): void;
   moveNote(from: number, to: number): void;
-  deleteSavedNote(noteId: number, index: number): Promise<void>;
-  deleteUnsavedNote(index: number): Promise<void>;
+  /** `step`: the step of the undo history the deletion (and the renumbering after it) joins. */
+  deleteSavedNote(noteId: number, index: number, step: UndoStep): Promise<void>;
+  deleteUnsavedNote(index: number, step: UndoStep): Promise<void>;
   /** The user put the caret into a note: an earlier request to focus one is dropped. */
   focusTaken(): void;
 }

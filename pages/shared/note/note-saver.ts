@@ -4,6 +4,7 @@ import {
   updateNoteContentStamped,
   updatePositionedNote,
 } from '../data';
+import type { UndoStep } from '../undo/undo-step';
 import { isPositionedEntry, UNSAVED_ID, type NoteEntry } from './note-entry';
 
 /** Where an unsaved entry goes when it is stored. */
@@ -38,27 +39,33 @@ export class NoteSaver {
     await this.#queue;
   }
 
-  store(entry: NoteEntry, target: SaveTarget): Promise<void> {
-    const run = this.#queue.then(() => this.#storeNow(entry, target));
+  /** `step`: the step of the undo history the store belongs to. */
+  store(entry: NoteEntry, target: SaveTarget, step?: UndoStep): Promise<void> {
+    const run = this.#queue.then(() => this.#storeNow(entry, target, step));
     // The queue only keeps the saves in order; the caller gets this one's failure from `run`.
     this.#queue = run.catch(() => undefined);
     return run;
   }
 
-  async #storeNow(entry: NoteEntry, target: SaveTarget): Promise<void> {
+  async #storeNow(entry: NoteEntry, target: SaveTarget, step?: UndoStep): Promise<void> {
     const content = entry.content;
     if (entry.id === UNSAVED_ID) {
-      await this.#insert(entry, content, target);
+      await this.#insert(entry, content, target, step);
       return;
     }
     if (content === this.#stored) return;
-    const stamp = await updateNoteContentStamped(entry.id, content);
+    const stamp = await updateNoteContentStamped(entry.id, content, step);
     // A note deleted meanwhile has nothing to take the text; it is not tried again.
     this.#stored = content;
     if (stamp) entry.updated_at = stamp.updated_at;
   }
 
-  async #insert(entry: NoteEntry, content: string, target: SaveTarget): Promise<void> {
+  async #insert(
+    entry: NoteEntry,
+    content: string,
+    target: SaveTarget,
+    step: UndoStep | undefined,
+  ): Promise<void> {
     // A positioned note and its placement are stored together: a note alone would be missing from
     // the outline it was typed into.
     const placement = isPositionedEntry(entry)
@@ -69,8 +76,8 @@ export class NoteSaver {
         }
       : null;
     const stamp = placement
-      ? await insertPlacedNoteStamped(content, target.collectionId, placement)
-      : await insertNoteStamped(content, target.collectionId);
+      ? await insertPlacedNoteStamped(content, target.collectionId, placement, step)
+      : await insertNoteStamped(content, target.collectionId, step);
     this.#stored = content;
     entry.id = stamp.id;
     entry.collection_id = target.collectionId;
@@ -84,7 +91,7 @@ export class NoteSaver {
     const position = entry.position ?? 0;
     const indents = entry.indents ?? 0;
     if (position !== placement.position || indents !== placement.indents) {
-      await updatePositionedNote(target.positionalId, stamp.id, position, indents);
+      await updatePositionedNote(target.positionalId, stamp.id, position, indents, step);
     }
   }
 }

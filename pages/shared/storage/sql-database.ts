@@ -17,9 +17,22 @@ export interface InsertIdOf {
 /** A value of a batch statement: bound as `execute` binds it, or an earlier statement's new id. */
 export type BatchValue = null | boolean | number | string | JsonValue[] | InsertIdOf;
 
+/**
+ * One user action that can be taken back: every write sent with the same step is one entry of
+ * the host's undo history, named by `label` ("Delete Note").
+ */
+export interface UndoStep {
+  id: string;
+  label: string;
+}
+
 export interface BatchStatement {
   query: string;
   values: BatchValue[];
+}
+
+function stepArg(step: UndoStep | undefined): { step?: { id: string; label: string } } {
+  return step ? { step: { id: step.id, label: step.label } } : {};
 }
 
 /** The new id of the row that statement `statement` (counted from 0) of the same batch inserts. */
@@ -44,27 +57,31 @@ export class SqlDatabase {
     return new SqlDatabase(db);
   }
 
-  async execute(query: string, values: JsonValue[] = []): Promise<QueryResult> {
+  /** With a `step`, what the statement changes becomes part of that step of the undo history. */
+  async execute(query: string, values: JsonValue[] = [], step?: UndoStep): Promise<QueryResult> {
     const [rowsAffected, lastInsertId] = await invoke<[number, number]>('plugin:sql|execute', {
       db: this.path,
       query,
       values,
+      ...stepArg(step),
     });
     return { lastInsertId, rowsAffected };
   }
 
-  select<T = Row[]>(query: string, values: JsonValue[] = []): Promise<T> {
-    return invoke<T>('plugin:sql|select', { db: this.path, query, values });
+  /** A statement that writes and answers rows (RETURNING) takes a `step` as `execute` does. */
+  select<T = Row[]>(query: string, values: JsonValue[] = [], step?: UndoStep): Promise<T> {
+    return invoke<T>('plugin:sql|select', { db: this.path, query, values, ...stepArg(step) });
   }
 
   /**
    * Runs the statements in order in one transaction: every one is stored, or (when one fails)
    * none is and the failure is answered. Resolves one result per statement, as `execute` gives it.
    */
-  async batch(statements: readonly BatchStatement[]): Promise<QueryResult[]> {
+  async batch(statements: readonly BatchStatement[], step?: UndoStep): Promise<QueryResult[]> {
     const answered = await invoke<[number, number][]>('plugin:sql|batch', {
       db: this.path,
       statements,
+      ...stepArg(step),
     });
     return answered.map(([rowsAffected, lastInsertId]) => ({ lastInsertId, rowsAffected }));
   }

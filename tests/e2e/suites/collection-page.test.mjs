@@ -362,7 +362,7 @@ test('deleting the collection asks first, removes it with its notes and goes hom
   );
   assert.match(
     await app.browser.$('[role="dialog"]').getText(),
-    /This action cannot be reversed\./,
+    /Undo \(Ctrl\+Z\) brings it back\./,
   );
   await app.browser.$('[role="dialog"] button[aria-label="Close"]').click();
   assert.equal(await dialogShown(app), false);

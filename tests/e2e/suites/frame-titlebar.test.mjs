@@ -223,7 +223,7 @@ describe('the history keys', () => {
 });
 
 describe('the File menu', () => {
-  test('lists its six options with their shortcut texts', async () => {
+  test('lists its options with their shortcut texts, Undo and Redo greyed out with nothing to take', async () => {
     await goTo(app, '/');
     await click(app, 'button.fileButton');
     const options = await app.browser.execute(() =>
@@ -232,6 +232,8 @@ describe('the File menu', () => {
       ),
     );
     assert.deepEqual(options, [
+      ['Undo', 'Ctrl+Z'],
+      ['Redo', 'Ctrl+Y'],
       ['Quick Note', 'Ctrl+N'],
       ['New Collection'],
       ['Import', 'Ctrl+I'],
@@ -239,6 +241,12 @@ describe('the File menu', () => {
       ['Settings', 'Ctrl+,'],
       ['Exit'],
     ]);
+    assert.deepEqual(
+      await app.browser.execute(() =>
+        [...document.querySelectorAll('[role="menuitem"]')].slice(0, 3).map((o) => o.disabled),
+      ),
+      [true, true, false],
+    );
     await click(app, 'button.fileButton');
     await eventually(
       () => exists(app, '[role="menu"]'),

@@ -311,7 +311,7 @@ test('deleting a positional deletes its notes everywhere; the page shows Date Ad
     ),
     [
       'This deletes 2 notes from the collection and every positional.',
-      'This action cannot be reversed.',
+      'Undo (Ctrl+Z) brings it back.',
     ],
   );
   await app.browser.$('[role="dialog"] button.deleteButton').click();

@@ -1,7 +1,7 @@
 // A stand-in for the note database in unit tests: records each statement with its values, in the
 // order sent, and answers through a replaceable responder.
 import type { JsonValue } from '../../bridge/wire';
-import type { BatchStatement, BatchValue, QueryResult } from '../../storage/sql-database';
+import type { BatchStatement, BatchValue, QueryResult, UndoStep } from '../../storage/sql-database';
 
 export type SentValue = JsonValue | BatchValue;
 
@@ -10,6 +10,8 @@ export interface SentStatement {
   kind: 'execute' | 'select' | 'batch';
   query: string;
   values: SentValue[];
+  /** The step of the undo history the statement was sent with. */
+  step?: UndoStep;
 }
 
 export type Responder = (statement: SentStatement) => unknown;
@@ -55,19 +57,20 @@ export class FakeNotesDb {
     return this.sent.map(({ query, values }) => [query, values]);
   }
 
-  execute(query: string, values: JsonValue[] = []): Promise<QueryResult> {
-    return this.#answer({ kind: 'execute', query, values });
+  execute(query: string, values: JsonValue[] = [], step?: UndoStep): Promise<QueryResult> {
+    return this.#answer({ kind: 'execute', query, values, ...(step ? { step } : {}) });
   }
 
-  select<T>(query: string, values: JsonValue[] = []): Promise<T> {
-    return this.#answer({ kind: 'select', query, values });
+  select<T>(query: string, values: JsonValue[] = [], step?: UndoStep): Promise<T> {
+    return this.#answer({ kind: 'select', query, values, ...(step ? { step } : {}) });
   }
 
   /** Answers each statement in turn; the first that fails fails the batch. */
-  async batch(statements: readonly BatchStatement[]): Promise<QueryResult[]> {
+  async batch(statements: readonly BatchStatement[], step?: UndoStep): Promise<QueryResult[]> {
     const results: QueryResult[] = [];
     for (const { query, values } of statements) {
-      results.push(await this.#answer<QueryResult>({ kind: 'batch', query, values }));
+      const sent: SentStatement = { kind: 'batch', query, values, ...(step ? { step } : {}) };
+      results.push(await this.#answer<QueryResult>(sent));
     }
     return results;
   }

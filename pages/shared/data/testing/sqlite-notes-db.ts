@@ -9,7 +9,13 @@ import { beforeEach } from 'vitest';
 // tests' resolve conditions would pick, fetches it over HTTP).
 import initSqlJs from 'sql.js/dist/sql-wasm.js';
 import type { JsonValue } from '../../bridge/wire';
-import type { BatchStatement, BatchValue, QueryResult, Row } from '../../storage/sql-database';
+import type {
+  BatchStatement,
+  BatchValue,
+  QueryResult,
+  Row,
+  UndoStep,
+} from '../../storage/sql-database';
 import initial from '../../../../storage/migrations/0001_initial.sql?raw';
 import lookupIndexes from '../../../../storage/migrations/0002_lookup_indexes.sql?raw';
 import viewOrderIndexes from '../../../../storage/migrations/0003_view_order_indexes.sql?raw';
@@ -35,6 +41,8 @@ export class SqliteNotesDb {
   #db: Database = SqliteNotesDb.#fresh();
   /** How many commands were sent, of each kind. */
   commands = { execute: 0, select: 0, batch: 0 };
+  /** The undo step of each command sent with one, in the order sent. */
+  steps: UndoStep[] = [];
 
   static #fresh(): Database {
     const db = new SQL.Database();
@@ -48,6 +56,7 @@ export class SqliteNotesDb {
     this.#db.close();
     this.#db = SqliteNotesDb.#fresh();
     this.commands = { execute: 0, select: 0, batch: 0 };
+    this.steps = [];
   }
 
   /** Rows of a query of the test's own, sent past the counted commands. */
@@ -60,8 +69,9 @@ export class SqliteNotesDb {
     this.#db.exec(sql);
   }
 
-  async execute(query: string, values: JsonValue[] = []): Promise<QueryResult> {
+  async execute(query: string, values: JsonValue[] = [], step?: UndoStep): Promise<QueryResult> {
     this.commands.execute++;
+    if (step) this.steps.push(step);
     await Promise.resolve();
     try {
       return this.#run(query, values).result;
@@ -70,8 +80,9 @@ export class SqliteNotesDb {
     }
   }
 
-  async select<T>(query: string, values: JsonValue[] = []): Promise<T> {
+  async select<T>(query: string, values: JsonValue[] = [], step?: UndoStep): Promise<T> {
     this.commands.select++;
+    if (step) this.steps.push(step);
     await Promise.resolve();
     try {
       return this.#run(query, values).rows as T;
@@ -80,8 +91,9 @@ export class SqliteNotesDb {
     }
   }
 
-  async batch(statements: readonly BatchStatement[]): Promise<QueryResult[]> {
+  async batch(statements: readonly BatchStatement[], step?: UndoStep): Promise<QueryResult[]> {
     this.commands.batch++;
+    if (step) this.steps.push(step);
     await Promise.resolve();
     const results: QueryResult[] = [];
     this.#db.run('BEGIN IMMEDIATE');

@@ -1,0 +1,34 @@
+import { failureText } from '../failures/failure-text';
+import { flushPendingEdits } from '../lifecycle/pending-edits';
+import { announce } from './undo-notice';
+import { applyHistory, historyApplied, type AppliedStep } from './undo-history';
+import type { UndoDirection } from './undo-keys';
+
+/** What the notice says after a step was taken back or done again. */
+export function appliedText(direction: UndoDirection, step: AppliedStep): string {
+  const done = `${direction === 'undo' ? 'Undone' : 'Redone'}: ${step.label}`;
+  const renamed = step.restored.map((row) => ` "${row.was}" is back as "${row.name}".`);
+  return done + (renamed.length > 0 ? '.' + renamed.join('') : '');
+}
+
+/**
+ * Ctrl+Z, Ctrl+Y, the File menu and the notice's Undo button: an edit under way is stored first
+ * (it is a step of its own), then the newest step is taken back or done again and the page reads
+ * its rows anew. The notice says what happened, or why nothing did.
+ */
+export async function takeBack(direction: UndoDirection): Promise<void> {
+  await flushPendingEdits();
+  let step: AppliedStep | null;
+  try {
+    step = await applyHistory(direction);
+  } catch (failure) {
+    announce(failureText(failure));
+    return;
+  }
+  if (!step) {
+    announce(direction === 'undo' ? 'Nothing to undo' : 'Nothing to redo');
+    return;
+  }
+  historyApplied.update((count) => count + 1);
+  announce(appliedText(direction, step));
+}

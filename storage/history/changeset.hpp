@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+namespace vellix::storage {
+
+// An SQLite changeset: for each row a change touched, its primary key and its values before
+// and after (see SQLite's session extension). Empty when nothing changed.
+using Changeset = std::vector<unsigned char>;
+
+// The changeset that undoes `changes`: inserts become deletes and back, updates swap their
+// values. Throws sqlite::Error.
+Changeset invert_changeset(const Changeset& changes);
+
+// One changeset with the net effect of `first` followed by `then`: a row inserted and deleted
+// again is left out, two updates of a row become one. Throws sqlite::Error.
+Changeset concat_changesets(const Changeset& first, const Changeset& then);
+
+// Takes over a changeset SQLite wrote into a buffer of its own allocation: copies it and frees
+// the buffer.
+Changeset take_sqlite_changeset(int size, void* data);
+
+// SQLite's view of a changeset: its size as an int and a pointer it only reads from, though its
+// functions take a mutable one. Throws sqlite::Error when the changeset is too big for SQLite.
+int changeset_size(const Changeset& changes);
+void* changeset_data(const Changeset& changes) noexcept;
+
+}  // namespace vellix::storage

@@ -1,0 +1,364 @@
+// Undo and redo in the real window: each user action taken back and done again, compared with a
+// dump of every table of notes.db; the keys inside and outside a note; the notice and its Undo
+// button; the File menu's entries; the history kept across pages; steps refused or renamed.
+import { test, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { setTimeout as sleep } from 'node:timers/promises';
+import {
+  chooseFromMenu,
+  ctrlClick,
+  launch,
+  note,
+  noteTexts,
+  openCollection,
+  runSql,
+  typeText,
+  view,
+  waitFor,
+} from './collection-helpers.mjs';
+
+const apps = [];
+afterEach(async () => {
+  for (const app of apps.splice(0)) await app.close({ remove: true });
+});
+
+const TABLES = ['collections', 'notes', 'positionals', 'positioned_notes'];
+
+/** Every row of every table the notes live in, all columns, in key order. */
+function dump(app) {
+  return Object.fromEntries(
+    TABLES.map((table) => [table, app.sql(`SELECT * FROM ${table} ORDER BY 1, 2`)]),
+  );
+}
+
+async function waitForDump(app, expected, what) {
+  let last = null;
+  for (let i = 0; i < 200; i++) {
+    last = dump(app);
+    try {
+      assert.deepEqual(last, expected);
+      return;
+    } catch {
+      await sleep(50);
+    }
+  }
+  assert.deepEqual(last, expected, `the tables never showed ${what}`);
+}
+
+/** Waits until the tables differ from `before` and have stayed the same for a moment. */
+async function waitForChange(app, before, what) {
+  let last = dump(app);
+  for (let i = 0; i < 200; i++) {
+    await sleep(100);
+    const now = dump(app);
+    if (
+      JSON.stringify(now) !== JSON.stringify(before) &&
+      JSON.stringify(now) === JSON.stringify(last)
+    )
+      return now;
+    last = now;
+  }
+  assert.fail(`the tables never changed for ${what}`);
+}
+
+const noticeText = (app) =>
+  app.browser.execute(() => document.querySelector('.notice .text')?.textContent ?? null);
+
+/** Presses Ctrl with `key` (Shift too with `shift`). */
+async function ctrlKey(app, key, { shift = false } = {}) {
+  await app.browser.keys(shift ? ['Control', 'Shift', key] : ['Control', key]);
+}
+
+/** Takes the focus out of every note: a click on the page below the notes. */
+async function leaveNotes(app) {
+  await app.browser.execute(() => document.activeElement?.blur());
+}
+
+/**
+ * Collection 1 "Vellix" shown on positional "Plan" (id 5) in Free-Edit: notes A, B, C, D at depths
+ * 0, 1, 0, 0; B is also placed in positional "Other" (id 6); collection "Work" (id 2) holds note W.
+ */
+async function outlineApp() {
+  const app = await launch(apps, {
+    'collection-views-1': view({ editModeId: 2, viewCategoryId: 3, viewModeId: 5 }),
+  });
+  runSql(
+    app,
+    `UPDATE collections SET favorite = 1, last_open = '2024-05-01 09:00:00' WHERE id = 1;
+     INSERT INTO collections (id, name) VALUES (2, 'Work');
+     INSERT INTO positionals (id, name, collection_id) VALUES (5, 'Plan', 1), (6, 'Other', 1);
+     INSERT INTO notes (id, content, created_at, updated_at, collection_id) VALUES
+       (1, 'A', '2024-01-01 10:00:00', '2024-01-01 10:00:00', 1),
+       (2, 'B', '2024-01-01 10:00:01', '2024-01-02 10:00:01', 1),
+       (3, 'C', '2024-01-01 10:00:02', '2024-01-01 10:00:02', 1),
+       (4, 'D', '2024-01-01 10:00:03', '2024-01-01 10:00:03', 1),
+       (5, 'W', '2024-01-01 10:00:04', '2024-01-01 10:00:04', 2);
+     INSERT INTO positioned_notes VALUES (5, 1, 0, 0), (5, 2, 1, 1), (5, 3, 2, 0), (5, 4, 3, 0),
+       (6, 2, 0, 0);`,
+  );
+  await openCollection(app, undefined, 4);
+  return app;
+}
+
+/** Waits until the collection page shows its list again (it is built anew after an undo). */
+async function listShown(app, count) {
+  await waitFor(
+    app,
+    async () => (await noteTexts(app).catch(() => [])).length === count,
+    `${count} notes shown`,
+  );
+}
+
+test('each action is one step: undo brings back every row exactly, redo does it again', async () => {
+  const app = await outlineApp();
+  const actions = [
+    {
+      name: 'an edit (one step however often typing paused)',
+      async run() {
+        await (await note(app, 0)).click();
+        await app.browser.keys(['End']);
+        await typeText(app, ' one');
+        await sleep(900);
+        await typeText(app, ' two');
+        await leaveNotes(app);
+      },
+    },
+    {
+      name: 'Enter making a note in the middle, typed into',
+      async run() {
+        await (await note(app, 0)).click();
+        await app.browser.keys(['End', 'Enter']);
+        await typeText(app, 'Fresh');
+        await leaveNotes(app);
+      },
+    },
+    {
+      name: 'Tab indenting a note',
+      async run() {
+        await (await note(app, 2)).click();
+        await app.browser.keys(['Tab']);
+      },
+    },
+    {
+      name: 'Ctrl+Down moving a note with the renumbering',
+      async run() {
+        await (await note(app, 0)).click();
+        await ctrlKey(app, 'ArrowDown');
+      },
+    },
+    {
+      name: 'Delete removing a note placed in two positionals',
+      notice: 'Note deleted',
+      async run() {
+        await (await note(app, 1)).click();
+        await app.browser.keys(['Delete']);
+      },
+    },
+    {
+      name: 'a cut of two notes to another collection',
+      notice: '2 notes moved to Work',
+      async run() {
+        await leaveNotes(app);
+        await ctrlClick(app, await note(app, 0));
+        await ctrlClick(app, await note(app, 3));
+        await app.browser.$('.selectionButton').click();
+        for (const item of await app.browser.$$('[role="menu"] [role="menuitem"]')) {
+          if ((await item.getProperty('textContent')).trim() === 'Cut to Collection') {
+            await item.click();
+            break;
+          }
+        }
+        const dialog = app.browser.$('[role="dialog"]');
+        await dialog.waitForExist();
+        await waitFor(app, () => dialog.$('button.approveButton').isExisting(), 'the targets');
+        await dialog.$('button.approveButton').click();
+      },
+    },
+    {
+      name: 'renaming the positional',
+      async run() {
+        await chooseFromMenu(app, 'Options', 'Rename Positional');
+        const field = app.browser.$('[role="dialog"] input');
+        await field.waitForExist();
+        await field.setValue('Renamed plan');
+        await app.browser.keys(['Enter']);
+      },
+    },
+    {
+      name: 'deleting the positional with its notes',
+      notice: 'Positional "Plan" deleted',
+      async run() {
+        await chooseFromMenu(app, 'Options', 'Delete Positional');
+        await app.browser.$('[role="dialog"] button.deleteButton').click();
+      },
+    },
+  ];
+
+  for (const action of actions) {
+    const before = dump(app);
+    await action.run();
+    const after = await waitForChange(app, before, action.name);
+    if (action.notice) {
+      await waitFor(
+        app,
+        async () => (await noticeText(app)) === action.notice,
+        `"${action.notice}"`,
+      );
+    }
+    await leaveNotes(app);
+    await ctrlKey(app, 'z');
+    await waitForDump(app, before, `the rows before ${action.name}`);
+    await ctrlKey(app, 'y');
+    await waitForDump(app, after, `the rows after ${action.name} done again`);
+    await ctrlKey(app, 'z');
+    await waitForDump(app, before, `the rows before ${action.name}, undone again`);
+    // Back on Plan's four notes for the next action.
+    await listShown(app, 4);
+  }
+});
+
+test('inside a note Ctrl+Z takes back its own typing first, then the steps before it', async () => {
+  const app = await outlineApp();
+  const start = dump(app);
+  // A step to take back later: the note C typed into and left.
+  await (await note(app, 2)).click();
+  await app.browser.keys(['End']);
+  await typeText(app, 'x');
+  await leaveNotes(app);
+  const edited = await waitForChange(app, start, 'the edit of C');
+
+  await (await note(app, 0)).click();
+  await app.browser.keys(['End']);
+  await typeText(app, 'yz');
+  await sleep(900);
+  // The typing is stored already, but the note still has its own text changes to take back.
+  await ctrlKey(app, 'z');
+  await waitFor(
+    app,
+    async () => (await noteTexts(app))[0] === 'A',
+    'the typing taken back in the note',
+  );
+  // Its own text spent, the key reaches the history: this stay's step (A typed, stored, and taken
+  // back in the note) first, which leaves A exactly as it was before the stay …
+  await ctrlKey(app, 'z');
+  await waitForDump(app, edited, 'A as it was before the stay');
+  // … then the edit of C, from outside any note now.
+  await ctrlKey(app, 'z');
+  await waitForDump(app, start, 'C as it was');
+});
+
+test('the notice offers Undo; the File menu names the steps and greys out what is missing', async () => {
+  const app = await outlineApp();
+  const before = dump(app);
+  await (await note(app, 3)).click();
+  await app.browser.keys(['Delete']);
+  const after = await waitForChange(app, before, 'the deletion');
+  await waitFor(app, async () => (await noticeText(app)) === 'Note deleted', 'the notice');
+  assert.equal(
+    await app.browser.execute(
+      () => document.querySelector('[role="status"][aria-live="polite"] .notice') !== null,
+    ),
+    true,
+  );
+
+  const menuItems = async () => {
+    await app.browser.$('button.fileButton').click();
+    const items = await app.browser.execute(() =>
+      [...document.querySelectorAll('[role="menuitem"]')]
+        .slice(0, 2)
+        .map((item) => [item.querySelector('span').textContent, item.disabled]),
+    );
+    await app.browser.$('button.fileButton').click();
+    return items;
+  };
+  assert.deepEqual(await menuItems(), [
+    ['Undo Delete Note', false],
+    ['Redo', true],
+  ]);
+
+  await app.browser.$('.notice button.undo').click();
+  await waitForDump(app, before, 'the note back');
+  await waitFor(
+    app,
+    async () => (await noticeText(app)) === 'Undone: Delete Note',
+    'the undo told',
+  );
+  await listShown(app, 4);
+  assert.deepEqual(await menuItems(), [
+    ['Undo', true],
+    ['Redo Delete Note', false],
+  ]);
+
+  // The menu's Redo does it again.
+  await app.browser.$('button.fileButton').click();
+  await app.browser.$('[role="menuitem"]:nth-child(2)').click();
+  await waitForDump(app, after, 'the note deleted again');
+});
+
+test('the history outlives the page: a collection deleted, undone from the home page under a free name', async () => {
+  const app = await outlineApp();
+  const before = dump(app);
+  await chooseFromMenu(app, 'Options', 'Delete Collection');
+  await app.browser.$('[role="dialog"] button.deleteButton').click();
+  await waitFor(app, () => app.browser.execute(() => location.pathname === '/'), 'the home page');
+  await waitFor(
+    app,
+    async () => (await noticeText(app)) === 'Collection "Vellix" deleted',
+    'the notice',
+  );
+  assert.deepEqual(app.sql('SELECT COUNT(*) AS n FROM notes WHERE collection_id = 1'), [{ n: 0 }]);
+
+  // Its name is taken meanwhile, outside the program.
+  runSql(app, "INSERT INTO collections (id, name) VALUES (9, 'Vellix');");
+  await leaveNotes(app);
+  await ctrlKey(app, 'z');
+  await waitFor(
+    app,
+    async () =>
+      (await noticeText(app)) ===
+      'Undone: Delete Collection. "Vellix" is back as "Vellix (restored)".',
+    'the notice of the new name',
+  );
+  const restored = dump(app);
+  assert.deepEqual(
+    restored.collections.find((row) => row.id === 1),
+    {
+      ...before.collections.find((row) => row.id === 1),
+      name: 'Vellix (restored)',
+    },
+  );
+  for (const table of ['notes', 'positionals', 'positioned_notes'])
+    assert.deepEqual(restored[table], before[table], table);
+  // The home page lists it again.
+  await waitFor(
+    app,
+    () => app.browser.execute(() => document.body.textContent.includes('Vellix (restored)')),
+    'the restored collection listed',
+  );
+});
+
+test('a step whose note was changed since is refused and leaves the rows as they are', async () => {
+  const app = await outlineApp();
+  await (await note(app, 0)).click();
+  await app.browser.keys(['End']);
+  await typeText(app, '!');
+  await leaveNotes(app);
+  await waitFor(
+    app,
+    () => app.sql('SELECT content FROM notes WHERE id = 1')[0].content === 'A!',
+    'the edit stored',
+  );
+  runSql(app, "UPDATE notes SET content = 'Changed elsewhere' WHERE id = 1;");
+  const changed = dump(app);
+  await ctrlKey(app, 'z');
+  await waitFor(
+    app,
+    async () => /cannot be taken back/.test((await noticeText(app)) ?? ''),
+    'the refusal',
+  );
+  assert.deepEqual(dump(app), changed);
+  // The refused step is gone: nothing is left to undo.
+  await ctrlKey(app, 'z');
+  await waitFor(app, async () => (await noticeText(app)) === 'Nothing to undo', 'an empty history');
+  assert.deepEqual(dump(app), changed);
+});
