@@ -2,11 +2,12 @@
 // Runs the benchmarks, alternating Vellix and its baselines in each round, and prints the table
 // of figures against baselines measured in the same run. See "Benchmarks" in README.md.
 //
-//   node bench/bench.mjs [rounds=5] [--open | --drag | --scale]
+//   node bench/bench.mjs [rounds=5] [--open | --drag | --scale | --undo]
 //
 // --open measures only the openings of collections (with their static baseline) and peak memory;
 // --drag only the drag in a 10,000-note outline (with its SQLite baseline); --scale every row
-// about large collections (all but start-up, the bridge and the import).
+// about large collections (all but start-up, the bridge and the import); --undo only the undo of a
+// large step (with its sqlite3 baseline).
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, mkdirSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
@@ -54,17 +55,17 @@ const bareWebView = join(baselines, 'bare_webview');
 const flags = process.argv.slice(2).filter((arg) => arg.startsWith('--'));
 const positional = process.argv.slice(2).filter((arg) => !arg.startsWith('--'));
 const rounds = Number(positional[0] ?? 5);
-const only = ['open', 'drag', 'scale'].find((name) => flags.includes(`--${name}`)) ?? 'all';
+const only = ['open', 'drag', 'scale', 'undo'].find((name) => flags.includes(`--${name}`)) ?? 'all';
 // What each part of a round measures, by the option given.
 const measures = {
   startup: only === 'all',
   bridge: only === 'all',
   import: only === 'all',
-  openings: only !== 'drag',
+  openings: only === 'all' || only === 'open' || only === 'scale',
   outlineKeys: only === 'all' || only === 'scale',
-  undo: only === 'all',
-  drag: only !== 'open',
-  large: only !== 'drag',
+  undo: only === 'all' || only === 'undo',
+  drag: only === 'all' || only === 'drag' || only === 'scale',
+  large: only === 'all' || only === 'open' || only === 'scale',
   largeActions: only === 'all' || only === 'scale',
 };
 // The import takes long and varies little: the first 3 rounds are enough.

@@ -2,7 +2,7 @@
 # Builds Vellix and the baseline programs, then runs every benchmark and prints the table of
 # ratios against baselines measured in the same run.
 #
-#   bench/run.sh [rounds=5] [--open | --drag | --scale]
+#   bench/run.sh [rounds=5] [--open | --drag | --scale | --undo]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -69,7 +69,10 @@ export async function timeVellixUndo(app) {
 /** Deletes the rows with the client, then times their insertion back in one transaction. */
 export function timeSqliteUndo(notesDb) {
   execFileSync('sqlite3', [notesDb], {
-    input: `DELETE FROM notes WHERE id >= ${FIRST_NOTE_ID}; DELETE FROM positionals WHERE id = ${UNDO_POSITIONAL};`,
+    // The client does not enforce foreign keys unless asked: every table is cleared by hand.
+    input: `DELETE FROM positioned_notes WHERE positional_id = ${UNDO_POSITIONAL};
+DELETE FROM notes WHERE id >= ${FIRST_NOTE_ID};
+DELETE FROM positionals WHERE id = ${UNDO_POSITIONAL};`,
   });
   const input = `BEGIN;\n${undoRowsSql()}\nCOMMIT;`;
   const start = performance.now();
