@@ -7,6 +7,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import {
   chooseFromMenu,
   ctrlClick,
+  dragNote,
   launch,
   note,
   noteTexts,
@@ -69,7 +70,7 @@ async function ctrlKey(app, key, { shift = false } = {}) {
   await app.browser.keys(shift ? ['Control', 'Shift', key] : ['Control', key]);
 }
 
-/** Takes the focus out of every note: a click on the page below the notes. */
+/** Takes the focus out of every note (an edit under way is stored as on any leave). */
 async function leaveNotes(app) {
   await app.browser.execute(() => document.activeElement?.blur());
 }
@@ -98,6 +99,54 @@ async function outlineApp() {
   );
   await openCollection(app, undefined, 4);
   return app;
+}
+
+/**
+ * Selects notes `indexes` with Ctrl+click and sends them with the Selection menu's `entry` to the
+ * dialog's first target.
+ */
+async function transferSelection(app, indexes, entry) {
+  await leaveNotes(app);
+  for (const index of indexes) await ctrlClick(app, await note(app, index));
+  await app.browser.$('.selectionButton').click();
+  for (const item of await app.browser.$$('[role="menu"] [role="menuitem"]')) {
+    if ((await item.getProperty('textContent')).trim() === entry) {
+      await item.click();
+      break;
+    }
+  }
+  const dialog = app.browser.$('[role="dialog"]');
+  await dialog.waitForExist();
+  await waitFor(app, () => dialog.$('button.approveButton').isExisting(), 'the targets');
+  await dialog.$('button.approveButton').click();
+}
+
+/**
+ * Runs each action, then checks that Ctrl+Z brings back the rows of before, Ctrl+Y those of
+ * after, and Ctrl+Z those of before again. An action may name the notice it shows.
+ */
+async function undoEachAction(app, actions) {
+  for (const action of actions) {
+    const before = dump(app);
+    await action.run();
+    const after = await waitForChange(app, before, action.name);
+    if (action.notice) {
+      await waitFor(
+        app,
+        async () => (await noticeText(app)) === action.notice,
+        `"${action.notice}"`,
+      );
+    }
+    await leaveNotes(app);
+    await ctrlKey(app, 'z');
+    await waitForDump(app, before, `the rows before ${action.name}`);
+    await ctrlKey(app, 'y');
+    await waitForDump(app, after, `the rows after ${action.name} done again`);
+    await ctrlKey(app, 'z');
+    await waitForDump(app, before, `the rows before ${action.name}, undone again`);
+    // Back on the four notes for the next action.
+    await listShown(app, 4);
+  }
 }
 
 /** Waits until the collection page shows its list again (it is built anew after an undo). */
@@ -158,20 +207,7 @@ test('each action is one step: undo brings back every row exactly, redo does it 
       name: 'a cut of two notes to another collection',
       notice: '2 notes moved to Work',
       async run() {
-        await leaveNotes(app);
-        await ctrlClick(app, await note(app, 0));
-        await ctrlClick(app, await note(app, 3));
-        await app.browser.$('.selectionButton').click();
-        for (const item of await app.browser.$$('[role="menu"] [role="menuitem"]')) {
-          if ((await item.getProperty('textContent')).trim() === 'Cut to Collection') {
-            await item.click();
-            break;
-          }
-        }
-        const dialog = app.browser.$('[role="dialog"]');
-        await dialog.waitForExist();
-        await waitFor(app, () => dialog.$('button.approveButton').isExisting(), 'the targets');
-        await dialog.$('button.approveButton').click();
+        await transferSelection(app, [0, 3], 'Cut to Collection');
       },
     },
     {
@@ -194,27 +230,7 @@ test('each action is one step: undo brings back every row exactly, redo does it 
     },
   ];
 
-  for (const action of actions) {
-    const before = dump(app);
-    await action.run();
-    const after = await waitForChange(app, before, action.name);
-    if (action.notice) {
-      await waitFor(
-        app,
-        async () => (await noticeText(app)) === action.notice,
-        `"${action.notice}"`,
-      );
-    }
-    await leaveNotes(app);
-    await ctrlKey(app, 'z');
-    await waitForDump(app, before, `the rows before ${action.name}`);
-    await ctrlKey(app, 'y');
-    await waitForDump(app, after, `the rows after ${action.name} done again`);
-    await ctrlKey(app, 'z');
-    await waitForDump(app, before, `the rows before ${action.name}, undone again`);
-    // Back on Plan's four notes for the next action.
-    await listShown(app, 4);
-  }
+  await undoEachAction(app, actions);
 });
 
 test('inside a note Ctrl+Z takes back its own typing first, then the steps before it', async () => {
@@ -361,4 +377,85 @@ test('a step whose note was changed since is refused and leaves the rows as they
   await ctrlKey(app, 'z');
   await waitFor(app, async () => (await noticeText(app)) === 'Nothing to undo', 'an empty history');
   assert.deepEqual(dump(app), changed);
+});
+
+test('the other actions of an outline and a collection are steps too', async () => {
+  const app = await outlineApp();
+  await undoEachAction(app, [
+    {
+      name: 'Shift+Tab outdenting a note',
+      async run() {
+        await (await note(app, 1)).click();
+        await app.browser.keys(['Shift', 'Tab']);
+      },
+    },
+    {
+      name: 'a drag moving a note with the renumbering',
+      async run() {
+        await leaveNotes(app);
+        await dragNote(app, 0, 2);
+      },
+    },
+    {
+      name: 'a copy of two notes to another positional',
+      async run() {
+        await transferSelection(app, [0, 2], 'Copy to Positional');
+      },
+    },
+    {
+      name: 'a copy of two notes to another collection',
+      async run() {
+        await transferSelection(app, [2, 3], 'Copy to Collection');
+      },
+    },
+    {
+      name: 'renaming the collection',
+      async run() {
+        await chooseFromMenu(app, 'Options', 'Rename Collection');
+        const field = app.browser.$('[role="dialog"] input');
+        await field.waitForExist();
+        await field.setValue('Journal');
+        await app.browser.keys(['Enter']);
+      },
+    },
+    {
+      name: 'a new positional',
+      async run() {
+        await chooseFromMenu(app, 'View', 'Create New');
+        const field = app.browser.$('[role="dialog"] input[aria-label="Positional name"]');
+        await field.waitForExist();
+        await field.setValue('Fresh plan');
+        await app.browser.keys(['Enter']);
+      },
+    },
+  ]);
+});
+
+test('a note appended, then undone from the emptied append input after a visit to the home page', async () => {
+  const app = await launch(apps);
+  runSql(app, "INSERT INTO notes (id, content, collection_id) VALUES (1, 'First', 1);");
+  await openCollection(app, undefined, 1);
+  const before = dump(app);
+  await app.browser.$('.appendInput').addValue('Appended');
+  await app.browser.keys(['Enter']);
+  await listShown(app, 2);
+  const after = dump(app);
+  assert.equal(after.notes.length, 2);
+  // The input is empty and focused: the key reaches the history.
+  await ctrlKey(app, 'z');
+  await waitForDump(app, before, 'the appended note gone');
+  await listShown(app, 1);
+
+  await app.browser.$('button.logo').click();
+  await waitFor(app, () => app.browser.execute(() => location.pathname === '/'), 'the home page');
+  await openCollection(app, undefined, 1);
+  // Opening it again is a new open time; the redo changes only the note.
+  const { collections } = dump(app);
+  await leaveNotes(app);
+  await ctrlKey(app, 'y');
+  await waitForDump(app, { ...after, collections }, 'the appended note back');
+  await listShown(app, 2);
+  assert.deepEqual(await noteTexts(app), ['First', 'Appended']);
+  await ctrlKey(app, 'Z', { shift: true });
+  await waitFor(app, async () => (await noticeText(app)) === 'Nothing to redo', 'an empty redo');
 });
