@@ -459,3 +459,42 @@ test('a note appended, then undone from the emptied append input after a visit t
   await ctrlKey(app, 'Z', { shift: true });
   await waitFor(app, async () => (await noticeText(app)) === 'Nothing to redo', 'an empty redo');
 });
+
+test('after an undo the page built anew shows the list where the reader was', async () => {
+  const app = await launch(apps, { 'collection-views-1': view({ editModeId: 2 }) });
+  const rows = Array.from({ length: 300 }, (_, i) => `(${i + 1}, 'Note ${i}', 1)`);
+  runSql(app, `INSERT INTO notes (id, content, collection_id) VALUES ${rows.join(', ')};`);
+  await openCollection(app);
+  await (await note(app, 200)).click();
+  await app.browser.keys(['Delete']);
+  await waitFor(app, async () => (await noticeText(app)) === 'Note deleted', 'the notice');
+  const firstShown = () =>
+    app.browser.execute(() => {
+      const area = document.querySelector('.outerCollection');
+      const top = area.getBoundingClientRect().top;
+      const shown = [...area.querySelectorAll('.noteHolder[data-index]')]
+        .filter((holder) => holder.getBoundingClientRect().bottom > top)
+        .map((holder) => Number(holder.dataset.index));
+      return Math.min(...shown);
+    });
+  const before = await firstShown();
+  assert.ok(before > 150, `the list shows note ${before} first`);
+  await leaveNotes(app);
+  await ctrlKey(app, 'z');
+  await waitFor(
+    app,
+    () => app.sql('SELECT COUNT(*) AS n FROM notes')[0].n === 300,
+    'the note stored again',
+  );
+  await waitFor(
+    app,
+    async () => Math.abs((await firstShown()) - before) <= 1,
+    `the list opened at note ${before}`,
+  );
+  assert.ok(
+    await app.browser.execute(() =>
+      [...document.querySelectorAll('.noteContent')].some((n) => n.textContent === 'Note 200'),
+    ),
+    'the note taken back is in the window',
+  );
+});
