@@ -1,5 +1,5 @@
 // The data access layer: every read and change of collections, notes, positionals and placements,
-// and the collection exchange record. Importing it waits until the note database is open.
+// and the collection exchange record. Importing it starts opening the note database.
 export { notesDb } from './notes-db';
 export {
   getAllCollections,

@@ -3,7 +3,7 @@ import { SqlDatabase } from '../storage/sql-database';
 export const NOTES_DB = 'sqlite:notes.db';
 
 /**
- * The note database, opened (on first use created and migrated) while this module loads. Every
- * module importing it, and so every page, waits for the answer before it runs.
+ * The note database, opened (on first use created and migrated) from the moment this module
+ * loads. The pages are drawn meanwhile; every command waits until it is open.
  */
-export const notesDb: SqlDatabase = await SqlDatabase.load(NOTES_DB);
+export const notesDb: SqlDatabase = SqlDatabase.opening(NOTES_DB);

@@ -6,6 +6,9 @@ const host = useFakeHost();
 
 const insert = 'INSERT INTO notes (content, collection_id) VALUES ($1, $2)';
 
+/** Lets a command through: it waits (a few promise steps) until its database is open. */
+const sent = () => new Promise((resolve) => setTimeout(resolve, 0));
+
 describe('SqlDatabase commands on the wire', () => {
   const db = SqlDatabase.get('sqlite:notes.db');
   it.each([
@@ -56,8 +59,9 @@ describe('SqlDatabase commands on the wire', () => {
       { cmd: 'plugin:sql|close', db: 'sqlite:other.db' },
     ],
     ['close every database', () => db.close(), { cmd: 'plugin:sql|close' }],
-  ])('%s', (_name, call, expected) => {
+  ])('%s', async (_name, call, expected) => {
     void call();
+    await sent();
     expect(withoutIds(host.last())).toEqual(expected);
   });
 
@@ -76,6 +80,7 @@ describe('SqlDatabase answers', () => {
 
   it('execute reads [rows affected, last insert id]', async () => {
     const result = SqlDatabase.get('sqlite:notes.db').execute(insert, ['x', 1]);
+    await sent();
     host.succeed(host.last(), [1, 42]);
     await expect(result).resolves.toEqual({ rowsAffected: 1, lastInsertId: 42 });
   });
@@ -83,6 +88,7 @@ describe('SqlDatabase answers', () => {
   it('select resolves the rows unchanged', async () => {
     const rows = [{ id: 1, name: 'First', last_open: null, 'COUNT(*)': 3 }];
     const result = SqlDatabase.get('sqlite:notes.db').select('SELECT 1');
+    await sent();
     host.succeed(host.last(), rows);
     await expect(result).resolves.toEqual(rows);
   });
@@ -92,6 +98,7 @@ describe('SqlDatabase answers', () => {
       { query: insert, values: ['x', 1] },
       { query: 'DELETE FROM notes', values: [] },
     ]);
+    await sent();
     host.succeed(host.last(), [
       [1, 42],
       [3, 42],
@@ -104,7 +111,32 @@ describe('SqlDatabase answers', () => {
 
   it('rejects with the host error text', async () => {
     const result = SqlDatabase.get('sqlite:never.db').execute('DELETE FROM notes');
+    await sent();
     host.fail(host.last(), 'database sqlite:never.db not loaded');
     await expect(result).rejects.toBe('database sqlite:never.db not loaded');
+  });
+});
+
+describe('SqlDatabase.opening', () => {
+  it('sends the load at once and each command only once the database is open', async () => {
+    const db = SqlDatabase.opening('sqlite:notes.db');
+    const rows = db.select('SELECT 1');
+    await sent();
+    expect(host.sent.map(withoutIds)).toEqual([{ cmd: 'plugin:sql|load', db: 'sqlite:notes.db' }]);
+    host.succeed(host.last(), 'sqlite:notes.db');
+    await sent();
+    expect(withoutIds(host.last())).toMatchObject({ cmd: 'plugin:sql|select', query: 'SELECT 1' });
+    host.succeed(host.last(), [{ 1: 1 }]);
+    await expect(rows).resolves.toEqual([{ 1: 1 }]);
+  });
+
+  it('a failed opening fails every command with its text, and sends none of them', async () => {
+    const db = SqlDatabase.opening('sqlite:notes.db');
+    const wrote = db.execute('DELETE FROM notes');
+    const loaded = db.whenLoaded();
+    host.fail(host.last(), 'while executing migrations: disk I/O error');
+    await expect(wrote).rejects.toBe('while executing migrations: disk I/O error');
+    await expect(loaded).rejects.toBe('while executing migrations: disk I/O error');
+    expect(host.sent).toHaveLength(1);
   });
 });

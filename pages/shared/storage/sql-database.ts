@@ -45,11 +45,32 @@ export function insertIdOf(statement: number): InsertIdOf {
  * "sqlite:notes.db". Values are bound to the numbered parameters $1, $2, … of the statement.
  */
 export class SqlDatabase {
-  constructor(readonly path: string) {}
+  // Settles when the database is open; every command waits for it (a failed load fails them).
+  readonly #loaded: Promise<unknown>;
+
+  constructor(
+    readonly path: string,
+    loaded: Promise<unknown> = Promise.resolve(),
+  ) {
+    this.#loaded = loaded;
+  }
 
   /** Opens (on first use creates and migrates) the database; resolves a handle to it. */
   static async load(db: string): Promise<SqlDatabase> {
     return new SqlDatabase(await invoke<string>('plugin:sql|load', { db }));
+  }
+
+  /**
+   * A handle at once, while the database opens (on first use is created and migrated): its
+   * commands are sent once it is open, so a page can be drawn meanwhile.
+   */
+  static opening(db: string): SqlDatabase {
+    return new SqlDatabase(db, invoke<string>('plugin:sql|load', { db }));
+  }
+
+  /** Settles once the database is open; rejected with the failure of its opening. */
+  async whenLoaded(): Promise<void> {
+    await this.#loaded;
   }
 
   /** A handle to a database that is already loaded; sends nothing. */
@@ -59,6 +80,7 @@ export class SqlDatabase {
 
   /** With a `step`, what the statement changes becomes part of that step of the undo history. */
   async execute(query: string, values: JsonValue[] = [], step?: UndoStep): Promise<QueryResult> {
+    await this.#loaded;
     const [rowsAffected, lastInsertId] = await invoke<[number, number]>('plugin:sql|execute', {
       db: this.path,
       query,
@@ -69,7 +91,8 @@ export class SqlDatabase {
   }
 
   /** A statement that writes and answers rows (RETURNING) takes a `step` as `execute` does. */
-  select<T = Row[]>(query: string, values: JsonValue[] = [], step?: UndoStep): Promise<T> {
+  async select<T = Row[]>(query: string, values: JsonValue[] = [], step?: UndoStep): Promise<T> {
+    await this.#loaded;
     return invoke<T>('plugin:sql|select', { db: this.path, query, values, ...stepArg(step) });
   }
 
@@ -78,6 +101,7 @@ export class SqlDatabase {
    * none is and the failure is answered. Resolves one result per statement, as `execute` gives it.
    */
   async batch(statements: readonly BatchStatement[], step?: UndoStep): Promise<QueryResult[]> {
+    await this.#loaded;
     const answered = await invoke<[number, number][]>('plugin:sql|batch', {
       db: this.path,
       statements,

@@ -2,7 +2,7 @@
 // changed, for as long as the program runs. These calls walk it.
 import { writable } from 'svelte/store';
 import { invoke } from '../bridge/host-bridge';
-import { NOTES_DB } from '../data/notes-db';
+import { NOTES_DB, notesDb } from '../data/notes-db';
 import type { UndoDirection } from './undo-keys';
 
 /** The names of the steps Undo and Redo would take; null where there is none. */
@@ -25,7 +25,8 @@ export interface AppliedStep {
   restored: RestoredRow[];
 }
 
-export function historyLabels(): Promise<HistoryLabels> {
+export async function historyLabels(): Promise<HistoryLabels> {
+  await notesDb.whenLoaded();
   return invoke<HistoryLabels>('plugin:sql|history', { db: NOTES_DB });
 }
 
@@ -34,7 +35,8 @@ export function historyLabels(): Promise<HistoryLabels> {
  * when there is no such step; a step whose rows were changed since is refused (rejected with the
  * host's text) and dropped from the history.
  */
-export function applyHistory(direction: UndoDirection): Promise<AppliedStep | null> {
+export async function applyHistory(direction: UndoDirection): Promise<AppliedStep | null> {
+  await notesDb.whenLoaded();
   return invoke<AppliedStep | null>(`plugin:sql|${direction}`, { db: NOTES_DB });
 }
 
