@@ -85,20 +85,25 @@ void SqlBridge::handle(const std::string& command, const nlohmann::json& message
       const bool is_select = command == "select";
       statements_.submit([this, is_select, db = std::move(db), query = std::move(query),
                           values = std::move(values), step = std::move(step), reply] {
+        PendingStep pending;
         if (is_select) {
-          answer_command(reply, [&] { return select(db, query, values, step); });
+          answer_command(reply, [&] { return select(db, query, values, step, pending); });
         } else {
-          answer_command(reply, [&] { return execute(db, query, values, step); });
+          answer_command(reply, [&] { return execute(db, query, values, step, pending); });
         }
+        record_pending(pending);
       });
     } else if (command == "batch") {
       auto db = required_arg<std::string>(message, command, "db");
       auto statements =
           decode_batch_statements(required_arg<nlohmann::json>(message, command, "statements"));
       auto step = optional_step_arg(message, command);
-      statements_.submit(
-          [this, db = std::move(db), statements = std::move(statements), step = std::move(step),
-           reply] { answer_command(reply, [&] { return batch(db, statements, step); }); });
+      statements_.submit([this, db = std::move(db), statements = std::move(statements),
+                          step = std::move(step), reply] {
+        PendingStep pending;
+        answer_command(reply, [&] { return batch(db, statements, step, pending); });
+        record_pending(pending);
+      });
     } else if (command == "undo" || command == "redo" || command == "history") {
       auto db = required_arg<std::string>(message, command, "db");
       statements_.submit([this, command, db = std::move(db), reply] {
@@ -163,25 +168,35 @@ StepHistory& SqlBridge::history_of(const std::string& db) {
 
 template <typename Run>
 auto SqlBridge::recorded(const std::string& db, const std::optional<Step>& step,
-                         sqlite::Connection& connection, Run run) {
+                         PooledConnection& connection, PendingStep& pending, Run run) {
   if (!step) return run();
-  const SessionRecorder recorder(connection);
+  auto recorder = std::make_unique<SessionRecorder>(*connection);
   auto result = run();
+  pending.db = db;
+  pending.step = *step;
+  pending.connection.emplace(std::move(connection));
+  pending.recorder = std::move(recorder);
+  return result;
+}
+
+void SqlBridge::record_pending(PendingStep& pending) {
+  if (!pending.recorder) return;
   try {
-    history_of(db).record(*step, recorder.changeset());
+    history_of(pending.db).record(pending.step, pending.recorder->changeset());
   } catch (const sqlite::Error&) {
     // The command's changes are stored: it succeeded, only its step cannot be taken back. An
     // earlier step that touched the same rows is refused by undo then, not misapplied.
   }
-  return result;
+  pending.recorder.reset();
+  pending.connection.reset();
 }
 
 nlohmann::json SqlBridge::execute(const std::string& db, const std::string& query,
                                   const nlohmann::json::array_t& values,
-                                  const std::optional<Step>& step) {
+                                  const std::optional<Step>& step, PendingStep& pending) {
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
-  const auto result = recorded(db, step, *connection, [&] {
+  const auto result = recorded(db, step, connection, pending, [&] {
     return outside_open_transaction(*connection,
                                     [&] { return execute_query(*connection, query, values); });
   });
@@ -190,10 +205,10 @@ nlohmann::json SqlBridge::execute(const std::string& db, const std::string& quer
 
 service::JsonText SqlBridge::select(const std::string& db, const std::string& query,
                                     const nlohmann::json::array_t& values,
-                                    const std::optional<Step>& step) {
+                                    const std::optional<Step>& step, PendingStep& pending) {
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
-  return {recorded(db, step, *connection, [&] {
+  return {recorded(db, step, connection, pending, [&] {
     return outside_open_transaction(*connection,
                                     [&] { return select_rows_json(*connection, query, values); });
   })};
@@ -201,12 +216,12 @@ service::JsonText SqlBridge::select(const std::string& db, const std::string& qu
 
 nlohmann::json SqlBridge::batch(const std::string& db,
                                 const std::vector<BatchStatement>& statements,
-                                const std::optional<Step>& step) {
+                                const std::optional<Step>& step, PendingStep& pending) {
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
   auto answer = nlohmann::json::array();
   for (const auto& result :
-       recorded(db, step, *connection, [&] { return run_batch(*connection, statements); }))
+       recorded(db, step, connection, pending, [&] { return run_batch(*connection, statements); }))
     answer.push_back(nlohmann::json::array({result.rows_affected, result.last_insert_id}));
   return answer;
 }

@@ -13,6 +13,7 @@
 #include "service/executor.hpp"
 #include "service/service.hpp"
 #include "storage/history/restored_names.hpp"
+#include "storage/history/session_recorder.hpp"
 #include "storage/history/step.hpp"
 #include "storage/history/step_history.hpp"
 #include "storage/sql/batch_statements.hpp"
@@ -71,24 +72,40 @@ class SqlBridge : public service::Service {
               service::Reply reply) override;
 
  private:
+  // What a command sent with a step changed, made into the step's changeset once the command's
+  // answer has gone and before the next command runs: making it reads every changed row again
+  // (about 30 ms for a renumbering of 10,000 placements), which the page need not wait for. The
+  // connection stays out of the pool until then.
+  struct PendingStep {
+    std::string db;
+    Step step;
+    std::optional<PooledConnection> connection;
+    std::unique_ptr<SessionRecorder> recorder;  // destroyed before the connection goes back
+  };
+
   std::string load(const std::string& db);
   void migrate(const std::string& db, ConnectionPool& pool);
   nlohmann::json execute(const std::string& db, const std::string& query,
-                         const nlohmann::json::array_t& values, const std::optional<Step>& step);
+                         const nlohmann::json::array_t& values, const std::optional<Step>& step,
+                         PendingStep& pending);
   service::JsonText select(const std::string& db, const std::string& query,
-                           const nlohmann::json::array_t& values, const std::optional<Step>& step);
+                           const nlohmann::json::array_t& values, const std::optional<Step>& step,
+                           PendingStep& pending);
   nlohmann::json batch(const std::string& db, const std::vector<BatchStatement>& statements,
-                       const std::optional<Step>& step);
+                       const std::optional<Step>& step, PendingStep& pending);
   nlohmann::json undo(const std::string& db);
   nlohmann::json redo(const std::string& db);
   nlohmann::json history(const std::string& db);
   nlohmann::json close(const std::optional<std::string>& db);
   // Requires pools_mutex_.
   ConnectionPool& loaded_pool(const std::string& db);
-  // Runs `run` on `connection`, recording what it changes under `step` when there is one.
+  // Runs `run` on `connection`, recording what it changes under `step` when there is one: a
+  // command that succeeds leaves its recording (and its connection) in `pending`.
   template <typename Run>
   auto recorded(const std::string& db, const std::optional<Step>& step,
-                sqlite::Connection& connection, Run run);
+                PooledConnection& connection, PendingStep& pending, Run run);
+  // Adds what `pending` recorded to its database's history, then lets its connection go.
+  void record_pending(PendingStep& pending);
   StepHistory& history_of(const std::string& db);
 
   const std::filesystem::path app_dir_;
