@@ -5,26 +5,16 @@
 
 #include <sqlite3.h>
 
-#include "storage/sqlite/error.hpp"
-
 namespace vellix::storage {
-
-namespace {
-
-void check(int result) {
-  if (result != SQLITE_OK) throw sqlite::Error(result, sqlite3_errstr(result));
-}
-
-}  // namespace
 
 Change read_change(sqlite3_changeset_iter* at) {
   const char* table = nullptr;
   int columns = 0;
   int operation = 0;
   int indirect = 0;
-  check(sqlite3changeset_op(at, &table, &columns, &operation, &indirect));
+  check_result(sqlite3changeset_op(at, &table, &columns, &operation, &indirect));
   unsigned char* flags = nullptr;
-  check(sqlite3changeset_pk(at, &flags, &columns));
+  check_result(sqlite3changeset_pk(at, &flags, &columns));
 
   Change change{table != nullptr ? table : "", ChangeKind::Update, {}};
   if (operation == SQLITE_INSERT) change.kind = ChangeKind::Insert;
@@ -48,14 +38,14 @@ RowKey change_key(sqlite3_changeset_iter* at, const Change& change) {
 
 std::optional<RowValue> new_value(sqlite3_changeset_iter* at, int column) {
   sqlite3_value* value = nullptr;
-  check(sqlite3changeset_new(at, column, &value));
+  check_result(sqlite3changeset_new(at, column, &value));
   if (value == nullptr) return std::nullopt;
   return value_of(value);
 }
 
 std::optional<RowValue> old_value(sqlite3_changeset_iter* at, int column) {
   sqlite3_value* value = nullptr;
-  check(sqlite3changeset_old(at, column, &value));
+  check_result(sqlite3changeset_old(at, column, &value));
   if (value == nullptr) return std::nullopt;
   return value_of(value);
 }
@@ -66,7 +56,7 @@ ChangesetReader::ChangesetReader(const Changeset& changes) {
   if (result != SQLITE_OK) {
     sqlite3changeset_finalize(iterator_);
     iterator_ = nullptr;
-    check(result);
+    check_result(result);
   }
 }
 
@@ -78,7 +68,7 @@ bool ChangesetReader::next() {
   const int result = sqlite3changeset_next(iterator_);
   if (result == SQLITE_ROW) return true;
   if (result == SQLITE_DONE) return false;
-  check(result);
+  check_result(result);
   return false;
 }
 

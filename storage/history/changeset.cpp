@@ -12,8 +12,13 @@
 
 namespace vellix::storage {
 
-Changeset take_sqlite_changeset(int size, void* data) {
+void check_result(int result) {
+  if (result != SQLITE_OK) throw sqlite::Error(result, sqlite3_errstr(result));
+}
+
+Changeset take_sqlite_changeset(int result, int size, void* data) {
   const std::unique_ptr<void, decltype(&sqlite3_free)> owned(data, &sqlite3_free);
+  check_result(result);
   const auto* bytes = static_cast<const unsigned char*>(data);
   return {bytes, bytes + (size > 0 ? size : 0)};
 }
@@ -34,11 +39,7 @@ Changeset invert_changeset(const Changeset& changes) {
   void* data = nullptr;
   const int result =
       sqlite3changeset_invert(changeset_size(changes), changeset_data(changes), &size, &data);
-  if (result != SQLITE_OK) {
-    sqlite3_free(data);
-    throw sqlite::Error(result, sqlite3_errstr(result));
-  }
-  return take_sqlite_changeset(size, data);
+  return take_sqlite_changeset(result, size, data);
 }
 
 Changeset concat_changesets(const Changeset& first, const Changeset& then) {
@@ -47,11 +48,7 @@ Changeset concat_changesets(const Changeset& first, const Changeset& then) {
   const int result =
       sqlite3changeset_concat(changeset_size(first), changeset_data(first), changeset_size(then),
                               changeset_data(then), &size, &data);
-  if (result != SQLITE_OK) {
-    sqlite3_free(data);
-    throw sqlite::Error(result, sqlite3_errstr(result));
-  }
-  return take_sqlite_changeset(size, data);
+  return take_sqlite_changeset(result, size, data);
 }
 
 }  // namespace vellix::storage

@@ -16,9 +16,14 @@ Changeset invert_changeset(const Changeset& changes);
 // again is left out, two updates of a row become one. Throws sqlite::Error.
 Changeset concat_changesets(const Changeset& first, const Changeset& then);
 
-// Takes over a changeset SQLite wrote into a buffer of its own allocation: copies it and frees
-// the buffer.
-Changeset take_sqlite_changeset(int size, void* data);
+// Throws sqlite::Error with SQLite's text for a result of the session extension's functions
+// other than SQLITE_OK.
+void check_result(int result);
+
+// Takes over a changeset an SQLite function wrote into a buffer of its own allocation, given the
+// function's result: copies it and frees the buffer. Throws sqlite::Error when the function
+// failed.
+Changeset take_sqlite_changeset(int result, int size, void* data);
 
 // SQLite's view of a changeset: its size as an int and a pointer it only reads from, though its
 // functions take a mutable one. Throws sqlite::Error when the changeset is too big for SQLite.

@@ -8,7 +8,6 @@
 #include <sqlite3.h>
 
 #include "storage/history/change_reader.hpp"
-#include "storage/sqlite/error.hpp"
 
 namespace vellix::storage {
 
@@ -52,7 +51,7 @@ ApplyOutcome apply_changeset(sqlite::Connection& connection, const Changeset& ch
                                                &applying, nullptr, nullptr, 0);
   // A refused foreign key check ends in SQLITE_CONSTRAINT rather than SQLITE_ABORT.
   if (applying.refused) return ApplyOutcome::Refused;
-  if (result != SQLITE_OK) throw sqlite::Error(result, sqlite3_errstr(result));
+  check_result(result);
   return ApplyOutcome::Applied;
 }
 

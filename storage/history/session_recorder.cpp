@@ -9,7 +9,6 @@
 #include <sqlite3.h>
 
 #include "storage/sql/migration_runner.hpp"
-#include "storage/sqlite/error.hpp"
 
 namespace vellix::storage {
 
@@ -42,10 +41,8 @@ SessionRecorder::SessionRecorder(sqlite::Connection& connection) {
     if (result != SQLITE_OK) break;
     result = sqlite3session_attach(session_, table.c_str());
   }
-  if (result != SQLITE_OK) {
-    if (session_ != nullptr) sqlite3session_delete(session_);
-    throw sqlite::Error(result, sqlite3_errstr(result));
-  }
+  if (result != SQLITE_OK && session_ != nullptr) sqlite3session_delete(session_);
+  check_result(result);
 }
 
 SessionRecorder::~SessionRecorder() {
@@ -56,11 +53,7 @@ Changeset SessionRecorder::changeset() const {
   int size = 0;
   void* data = nullptr;
   const int result = sqlite3session_changeset(session_, &size, &data);
-  if (result != SQLITE_OK) {
-    sqlite3_free(data);
-    throw sqlite::Error(result, sqlite3_errstr(result));
-  }
-  return take_sqlite_changeset(size, data);
+  return take_sqlite_changeset(result, size, data);
 }
 
 }  // namespace vellix::storage

@@ -108,8 +108,8 @@ void SqlBridge::handle(const std::string& command, const nlohmann::json& message
       auto db = required_arg<std::string>(message, command, "db");
       statements_.submit([this, command, db = std::move(db), reply] {
         answer_command(reply, [&] {
-          if (command == "undo") return undo(db);
-          if (command == "redo") return redo(db);
+          if (command == "undo") return walk_history(db, &undo_step);
+          if (command == "redo") return walk_history(db, &redo_step);
           return history(db);
         });
       });
@@ -226,22 +226,10 @@ nlohmann::json SqlBridge::batch(const std::string& db,
   return answer;
 }
 
-nlohmann::json SqlBridge::undo(const std::string& db) {
+nlohmann::json SqlBridge::walk_history(const std::string& db, HistoryWalk walk) {
   std::lock_guard lock(pools_mutex_);
-  auto& pool = loaded_pool(db);
-  auto& history = history_of(db);
-  if (history.newest_undo() == nullptr) return nullptr;
-  auto connection = pool.acquire();
-  return undo_step(*connection, history, options_.restored_names);
-}
-
-nlohmann::json SqlBridge::redo(const std::string& db) {
-  std::lock_guard lock(pools_mutex_);
-  auto& pool = loaded_pool(db);
-  auto& history = history_of(db);
-  if (history.newest_redo() == nullptr) return nullptr;
-  auto connection = pool.acquire();
-  return redo_step(*connection, history, options_.restored_names);
+  auto connection = loaded_pool(db).acquire();
+  return walk(*connection, history_of(db), options_.restored_names);
 }
 
 nlohmann::json SqlBridge::history(const std::string& db) {

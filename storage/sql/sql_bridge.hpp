@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,10 @@ class SqlBridge : public service::Service {
                            PendingStep& pending);
   nlohmann::json batch(const std::string& db, const std::vector<BatchStatement>& statements,
                        const std::optional<Step>& step, PendingStep& pending);
-  nlohmann::json undo(const std::string& db);
-  nlohmann::json redo(const std::string& db);
+  // undo_step or redo_step (history_commands.hpp) on the database's history.
+  using HistoryWalk = nlohmann::json (*)(sqlite::Connection&, StepHistory&,
+                                         std::span<const RestoredNameRule>);
+  nlohmann::json walk_history(const std::string& db, HistoryWalk walk);
   nlohmann::json history(const std::string& db);
   nlohmann::json close(const std::optional<std::string>& db);
   // Requires pools_mutex_.

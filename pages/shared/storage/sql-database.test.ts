@@ -59,6 +59,9 @@ describe('SqlDatabase commands on the wire', () => {
       { cmd: 'plugin:sql|close', db: 'sqlite:other.db' },
     ],
     ['close every database', () => db.close(), { cmd: 'plugin:sql|close' }],
+    ['undo', () => db.walkHistory('undo'), { cmd: 'plugin:sql|undo', db: 'sqlite:notes.db' }],
+    ['redo', () => db.walkHistory('redo'), { cmd: 'plugin:sql|redo', db: 'sqlite:notes.db' }],
+    ['history', () => db.historyLabels(), { cmd: 'plugin:sql|history', db: 'sqlite:notes.db' }],
   ])('%s', async (_name, call, expected) => {
     void call();
     await sent();

@@ -26,6 +26,26 @@ export interface UndoStep {
   label: string;
 }
 
+/** The names of the steps undo and redo would take; null where there is none. */
+export interface HistoryLabels {
+  undo: string | null;
+  redo: string | null;
+}
+
+/** A row brought back under another name, because its own was taken meanwhile. */
+export interface RestoredRow {
+  table: string;
+  id: number;
+  name: string;
+  was: string;
+}
+
+/** A step taken back or done again. */
+export interface AppliedStep {
+  label: string;
+  restored: RestoredRow[];
+}
+
 export interface BatchStatement {
   query: string;
   values: BatchValue[];
@@ -108,6 +128,21 @@ export class SqlDatabase {
       ...stepArg(step),
     });
     return answered.map(([rowsAffected, lastInsertId]) => ({ lastInsertId, rowsAffected }));
+  }
+
+  /**
+   * Takes the newest step back (`undo`) or does the newest undone one again (`redo`), all of it or
+   * nothing. Null when there is no such step; a step whose rows were changed since is refused
+   * (rejected with the host's text) and dropped from the history.
+   */
+  async walkHistory(direction: 'undo' | 'redo'): Promise<AppliedStep | null> {
+    await this.#loaded;
+    return invoke<AppliedStep | null>(`plugin:sql|${direction}`, { db: this.path });
+  }
+
+  async historyLabels(): Promise<HistoryLabels> {
+    await this.#loaded;
+    return invoke<HistoryLabels>('plugin:sql|history', { db: this.path });
   }
 
   /** Closes the database named `db`, or every loaded database when `db` is absent. */

@@ -2,7 +2,7 @@ import { failureText } from '../failures/failure-text';
 import { flushPendingEdits } from '../lifecycle/pending-edits';
 import { announce } from './undo-notice';
 import { applyHistory, historyApplied, type AppliedStep } from './undo-history';
-import type { UndoDirection } from './undo-keys';
+import { textUndo, undoDirection, type UndoDirection } from './undo-keys';
 
 /** What the notice says after a step was taken back or done again. */
 export function appliedText(direction: UndoDirection, step: AppliedStep): string {
@@ -31,4 +31,19 @@ export async function takeBack(direction: UndoDirection): Promise<void> {
   }
   historyApplied.update((count) => count + 1);
   announce(appliedText(direction, step));
+}
+
+/**
+ * Answers Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y: the focused field's own text first while `textFirst`
+ * says it has changes to take, then the history. False for any other key.
+ */
+export function answerUndoKey(
+  event: KeyboardEvent,
+  textFirst: (direction: UndoDirection) => boolean,
+): boolean {
+  const direction = undoDirection(event);
+  if (!direction) return false;
+  event.preventDefault();
+  if (!(textFirst(direction) && textUndo(direction))) void takeBack(direction);
+  return true;
 }
