@@ -22,8 +22,8 @@
 #include "platform/host_platform.hpp"
 #include "service/executor.hpp"
 #include "storage/settings/settings_store.hpp"
+#include "storage/sql/notes_bridge_options.hpp"
 #include "storage/sql/notes_migrations.hpp"
-#include "storage/sql/notes_restored_names.hpp"
 #include "storage/sql/sql_bridge.hpp"
 
 namespace vellix::app {
@@ -98,12 +98,11 @@ int run_host() {
                         });
 
   // The settings store first, then the SQL bridge with the migrations of notes.db and how its
-  // undo and redo name a collection brought back under a name taken since.
+  // undo and redo name a collection brought back under a name taken since, and its search index.
   bridge.register_service(std::make_shared<storage::SettingsStore>(folders->app_data, events));
-  storage::SqlBridgeOptions sql_options;
-  sql_options.restored_names = storage::notes_restored_names();
-  bridge.register_service(std::make_shared<storage::SqlBridge>(
-      folders->app_data, storage::notes_database_migrations(), std::move(sql_options)));
+  bridge.register_service(
+      std::make_shared<storage::SqlBridge>(folders->app_data, storage::notes_database_migrations(),
+                                           storage::notes_bridge_options(std::cerr)));
 
   const assets::OriginHandler origin_handler(assets::embedded_assets());
   const auto window_config = main_window_config();

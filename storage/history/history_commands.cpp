@@ -26,12 +26,13 @@ nlohmann::json restored_json(const RestoredRow& row) {
 enum class Direction { Undo, Redo };
 
 nlohmann::json take_back_newest(sqlite::Connection& connection, StepHistory& history,
-                                std::span<const RestoredNameRule> rules, Direction direction) {
+                                std::span<const RestoredNameRule> rules,
+                                std::span<const std::string> unrecorded, Direction direction) {
   const bool undoing = direction == Direction::Undo;
   const auto* entry = undoing ? history.newest_undo() : history.newest_redo();
   if (entry == nullptr) return nullptr;
 
-  auto taken = take_back(connection, entry->done, rules);
+  auto taken = take_back(connection, entry->done, rules, unrecorded);
   if (!taken) {
     if (undoing) {
       history.drop_newest_undo();
@@ -54,13 +55,15 @@ nlohmann::json take_back_newest(sqlite::Connection& connection, StepHistory& his
 }  // namespace
 
 nlohmann::json undo_step(sqlite::Connection& connection, StepHistory& history,
-                         std::span<const RestoredNameRule> rules) {
-  return take_back_newest(connection, history, rules, Direction::Undo);
+                         std::span<const RestoredNameRule> rules,
+                         std::span<const std::string> unrecorded) {
+  return take_back_newest(connection, history, rules, unrecorded, Direction::Undo);
 }
 
 nlohmann::json redo_step(sqlite::Connection& connection, StepHistory& history,
-                         std::span<const RestoredNameRule> rules) {
-  return take_back_newest(connection, history, rules, Direction::Redo);
+                         std::span<const RestoredNameRule> rules,
+                         std::span<const std::string> unrecorded) {
+  return take_back_newest(connection, history, rules, unrecorded, Direction::Redo);
 }
 
 nlohmann::json history_labels(const StepHistory& history) {

@@ -23,11 +23,13 @@ inline constexpr const char* kRedoRefused =
 // {"label": label, "restored": [{"table", "id", "name", "was"}, ...]}, the rows brought back under
 // another name, or null when there is nothing to undo (redo). Throw CommandError with
 // kUndoRefused (kRedoRefused) when a conflict refused it, sqlite::Error for other failures
-// (the entry then stays).
+// (the entry then stays). Tables named in `unrecorded` are left to their triggers.
 nlohmann::json undo_step(sqlite::Connection& connection, StepHistory& history,
-                         std::span<const RestoredNameRule> rules);
+                         std::span<const RestoredNameRule> rules,
+                         std::span<const std::string> unrecorded);
 nlohmann::json redo_step(sqlite::Connection& connection, StepHistory& history,
-                         std::span<const RestoredNameRule> rules);
+                         std::span<const RestoredNameRule> rules,
+                         std::span<const std::string> unrecorded);
 
 // The history command: {"undo": label or null, "redo": label or null}, the labels of the entries
 // undo and redo would take.

@@ -3,6 +3,7 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK
 #include "storage/history/session_recorder.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace {
 
 // PRAGMA table_list types virtual tables 'virtual' and the tables holding their data 'shadow':
 // those follow their virtual table, and recording them would replay half of its state.
-std::vector<std::string> recorded_tables(sqlite::Connection& connection) {
+std::vector<std::string> recorded_tables(sqlite::Connection& connection,
+                                         std::span<const std::string> unrecorded) {
   // Uncached: the list must reflect the schema of now.
   auto list = connection.prepare_uncached("PRAGMA main.table_list");
   std::vector<std::string> tables;
@@ -25,7 +27,7 @@ std::vector<std::string> recorded_tables(sqlite::Connection& connection) {
     const auto name = list->column_text(1);
     const auto type = list->column_text(2);
     if (schema == "main" && type == "table" && !name.starts_with("sqlite_") &&
-        name != kMigrationTable)
+        name != kMigrationTable && std::ranges::find(unrecorded, name) == unrecorded.end())
       tables.emplace_back(name);
   }
   return tables;
@@ -33,8 +35,9 @@ std::vector<std::string> recorded_tables(sqlite::Connection& connection) {
 
 }  // namespace
 
-SessionRecorder::SessionRecorder(sqlite::Connection& connection) {
-  const auto tables = recorded_tables(connection);
+SessionRecorder::SessionRecorder(sqlite::Connection& connection,
+                                 std::span<const std::string> unrecorded) {
+  const auto tables = recorded_tables(connection, unrecorded);
   sqlite3* db = connection.native_handle();
   int result = sqlite3session_create(db, "main", &session_);
   for (const auto& table : tables) {

@@ -12,12 +12,13 @@
 namespace vellix::storage {
 
 std::optional<TakenBack> take_back(sqlite::Connection& connection, const Changeset& done,
-                                   std::span<const RestoredNameRule> rules) {
+                                   std::span<const RestoredNameRule> rules,
+                                   std::span<const std::string> unrecorded) {
   const auto inverse = invert_changeset(done);
   sqlite::Transaction transaction(connection, sqlite::Transaction::Begin::Immediate);
   // A row renamed and inserted ahead of the changeset may refer to rows the changeset restores.
   connection.execute("PRAGMA defer_foreign_keys = ON");
-  const SessionRecorder recorder(connection);
+  const SessionRecorder recorder(connection, unrecorded);
 
   auto restored = insert_under_free_names(connection, inverse, rules);
   if (!restored) return std::nullopt;

@@ -23,7 +23,9 @@ struct TakenBack {
 //
 // nullopt when a conflict refused it (see apply_changeset): the database is left as it was.
 // Throws sqlite::Error for other failures, also leaving the database as it was.
+// Tables named in `unrecorded` are left to their triggers (see SessionRecorder).
 std::optional<TakenBack> take_back(sqlite::Connection& connection, const Changeset& done,
-                                   std::span<const RestoredNameRule> rules);
+                                   std::span<const RestoredNameRule> rules,
+                                   std::span<const std::string> unrecorded = {});
 
 }  // namespace vellix::storage

@@ -133,9 +133,23 @@ std::string SqlBridge::load(const std::string& db) {
   if (error) throw CommandError("Problem creating App directory!");
   if (!std::filesystem::exists(file, error)) create_database_file(file);
 
-  auto pool =
-      ConnectionPool::open([file] { return open_database_connection(file); }, options_.pool);
+  const auto setup = options_.setups.find(db);
+  const auto prepare = setup == options_.setups.end() ? nullptr : setup->second.prepare;
+  auto pool = ConnectionPool::open(
+      [file, prepare] {
+        auto connection = open_database_connection(file);
+        if (prepare) prepare(*connection);
+        return connection;
+      },
+      options_.pool);
   migrate(db, *pool);
+  if (setup != options_.setups.end() && setup->second.after_migrations) {
+    try {
+      setup->second.after_migrations(*pool->acquire());
+    } catch (const PoolError& failure) {
+      throw CommandError(failure.what());
+    }
+  }
 
   // A pool replaced here stays open for a command still using it and closes after it.
   std::lock_guard lock(pools_mutex_);
@@ -170,7 +184,7 @@ template <typename Run>
 auto SqlBridge::recorded(const std::string& db, const std::optional<Step>& step,
                          PooledConnection& connection, PendingStep& pending, Run run) {
   if (!step) return run();
-  auto recorder = std::make_unique<SessionRecorder>(*connection);
+  auto recorder = std::make_unique<SessionRecorder>(*connection, unrecorded_tables(db));
   auto result = run();
   pending.db = db;
   pending.step = *step;
@@ -189,6 +203,12 @@ void SqlBridge::record_pending(PendingStep& pending) {
   }
   pending.recorder.reset();
   pending.connection.reset();
+}
+
+std::span<const std::string> SqlBridge::unrecorded_tables(const std::string& db) const {
+  const auto setup = options_.setups.find(db);
+  if (setup == options_.setups.end()) return {};
+  return setup->second.unrecorded_tables;
 }
 
 nlohmann::json SqlBridge::execute(const std::string& db, const std::string& query,
@@ -229,7 +249,7 @@ nlohmann::json SqlBridge::batch(const std::string& db,
 nlohmann::json SqlBridge::walk_history(const std::string& db, HistoryWalk walk) {
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
-  return walk(*connection, history_of(db), options_.restored_names);
+  return walk(*connection, history_of(db), options_.restored_names, unrecorded_tables(db));
 }
 
 nlohmann::json SqlBridge::history(const std::string& db) {

@@ -19,6 +19,7 @@
 #include "storage/history/step_history.hpp"
 #include "storage/sql/batch_statements.hpp"
 #include "storage/sql/connection_pool.hpp"
+#include "storage/sql/database_setup.hpp"
 #include "storage/sql/migration.hpp"
 
 namespace vellix::storage {
@@ -34,11 +35,13 @@ struct SqlBridgeOptions {
   // Unique names that undo and redo give a free name when another row has taken them since.
   std::vector<RestoredNameRule> restored_names;
   HistoryLimits history;  // for each database
+  DatabaseSetups setups;
 };
 
 // The "sql" service: the pages' way into their SQLite databases.
 //
 //   load    {db}                         -> db, after creating the file and migrating it if needed
+//                                           and running its setup's after_migrations
 //   execute {db, query, values, step?}   -> [rows affected, last insert id]
 //   select  {db, query, values, step?}   -> [{column: value, ...}, ...]
 //   batch   {db, statements: [{query, values}, ...], step?}
@@ -96,7 +99,8 @@ class SqlBridge : public service::Service {
                        const std::optional<Step>& step, PendingStep& pending);
   // undo_step or redo_step (history_commands.hpp) on the database's history.
   using HistoryWalk = nlohmann::json (*)(sqlite::Connection&, StepHistory&,
-                                         std::span<const RestoredNameRule>);
+                                         std::span<const RestoredNameRule>,
+                                         std::span<const std::string>);
   nlohmann::json walk_history(const std::string& db, HistoryWalk walk);
   nlohmann::json history(const std::string& db);
   nlohmann::json close(const std::optional<std::string>& db);
@@ -110,6 +114,7 @@ class SqlBridge : public service::Service {
   // Adds what `pending` recorded to its database's history, then lets its connection go.
   void record_pending(PendingStep& pending);
   StepHistory& history_of(const std::string& db);
+  std::span<const std::string> unrecorded_tables(const std::string& db) const;
 
   const std::filesystem::path app_dir_;
   const SqlBridgeOptions options_;

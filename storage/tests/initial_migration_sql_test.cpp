@@ -51,7 +51,7 @@ TEST(InitialMigrationSql, IsRegisteredForNotesDbAsVersionOneAndTheIndexesAfterIt
   ASSERT_EQ(registry.size(), 1u);
   const auto& [connection_string, migrations] = *registry.begin();
   EXPECT_EQ(connection_string, "sqlite:notes.db");
-  ASSERT_EQ(migrations.size(), 3u);
+  ASSERT_EQ(migrations.size(), 4u);
   EXPECT_EQ(migrations[0].version, 1);
   EXPECT_EQ(migrations[0].description, "Initial DB implementation.");
   EXPECT_EQ(migrations[0].kind, MigrationKind::Up);
@@ -62,6 +62,9 @@ TEST(InitialMigrationSql, IsRegisteredForNotesDbAsVersionOneAndTheIndexesAfterIt
   EXPECT_EQ(migrations[2].version, 3);
   EXPECT_EQ(migrations[2].kind, MigrationKind::Up);
   EXPECT_EQ(migrations[2].sql, view_order_indexes_migration_sql());
+  EXPECT_EQ(migrations[3].version, 4);
+  EXPECT_EQ(migrations[3].kind, MigrationKind::Up);
+  EXPECT_EQ(migrations[3].sql, search_index_migration_sql());
 }
 
 }  // namespace

@@ -71,7 +71,11 @@ TEST_F(SqlBridgeTest, FirstLoadCreatesTheFolderTheFileAndTheSchema) {
   EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"
                  " ORDER BY name"),
             json::parse(R"([{"name":"_vellix_migrations"},{"name":"collections"},
-                            {"name":"notes"},{"name":"positionals"},{"name":"positioned_notes"}])"));
+                            {"name":"notes"},{"name":"notes_search"},{"name":"notes_search_config"},
+                            {"name":"notes_search_content"},{"name":"notes_search_data"},
+                            {"name":"notes_search_docsize"},{"name":"notes_search_idx"},
+                            {"name":"notes_search_pending"},{"name":"positionals"},
+                            {"name":"positioned_notes"}])"));
 
   const auto collections = rows(
       "SELECT *, created_at GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] "
@@ -86,6 +90,7 @@ TEST_F(SqlBridgeTest, FirstLoadCreatesTheFolderTheFileAndTheSchema) {
   const auto digest = sha384(initial_migration_sql());
   const auto indexes_digest = sha384(lookup_indexes_migration_sql());
   const auto order_digest = sha384(view_order_indexes_migration_sql());
+  const auto search_digest = sha384(search_index_migration_sql());
   EXPECT_EQ(
       rows("SELECT version, description, success, checksum, execution_time >= 0 AS timed"
            " FROM _vellix_migrations ORDER BY version"),
@@ -104,6 +109,11 @@ TEST_F(SqlBridgeTest, FirstLoadCreatesTheFolderTheFileAndTheSchema) {
             {"description", "Indexes for reading a view's notes a page at a time."},
             {"success", 1},
             {"checksum", json(std::vector<int>(order_digest.begin(), order_digest.end()))},
+            {"timed", 1}},
+           {{"version", 4},
+            {"description", "Full-text search index of the notes' visible text."},
+            {"success", 1},
+            {"checksum", json(std::vector<int>(search_digest.begin(), search_digest.end()))},
             {"timed", 1}}}));
 }
 
@@ -123,7 +133,7 @@ TEST_F(SqlBridgeTest, AnEarlierDatabaseGainsTheIndexesAndKeepsItsRows) {
 
   bridge = make_bridge();  // the next start, with every migration
   ASSERT_TRUE(load().ok);
-  EXPECT_EQ(count("_vellix_migrations"), 3);
+  EXPECT_EQ(count("_vellix_migrations"), 4);
   EXPECT_EQ(rows("SELECT id, content FROM notes"), json::parse(R"([{"id":7,"content":"kept"}])"));
   EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite%'"
                  " ORDER BY name"),

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "storage/history/history_commands.hpp"
+#include "storage/sql/notes_bridge_options.hpp"
 #include "storage/sql/notes_migrations.hpp"
-#include "storage/sql/notes_restored_names.hpp"
 #include "storage/sql/sql_bridge.hpp"
 #include "storage/tests/service_call.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -57,11 +57,7 @@ class UndoRedoTest : public ::testing::Test {
  protected:
   UndoRedoTest() { start(); }
 
-  static SqlBridgeOptions notes_options() {
-    SqlBridgeOptions options;
-    options.restored_names = notes_restored_names();
-    return options;
-  }
+  static SqlBridgeOptions notes_options() { return notes_bridge_options(std::cerr); }
 
   // A new run of the program over a new, seeded notes.db.
   void start(SqlBridgeOptions options = notes_options()) {
@@ -99,15 +95,18 @@ class UndoRedoTest : public ::testing::Test {
   }
 
   // Every row of every table but SQLite's own, all columns, in a fixed order.
+  // Every row of every table; a virtual table by its rows (with their rowid), not by the layout
+  // of the tables it keeps them in, which may differ for the same rows.
   json dump() {
     json tables = json::object();
     for (const auto& table :
-         rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
-              "ESCAPE '\\' ORDER BY name")) {
+         rows("SELECT name, type FROM pragma_table_list WHERE schema = 'main' AND type != 'shadow' "
+              "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")) {
       const auto name = table["name"].get<std::string>();
       const auto columns =
           rows("SELECT COUNT(*) AS n FROM pragma_table_info('" + name + "')")[0]["n"].get<int>();
-      std::string query = "SELECT * FROM \"" + name + "\" ORDER BY 1";
+      const auto rowid = table["type"] == "virtual" ? "rowid AS row, " : "";
+      std::string query = "SELECT " + std::string(rowid) + "* FROM \"" + name + "\" ORDER BY 1";
       for (int column = 2; column <= columns; ++column) query += ", " + std::to_string(column);
       tables[name] = rows(query);
     }
@@ -445,7 +444,7 @@ TEST_F(UndoRedoTest, RedoGivesAFreeNameToo) {
 // A rule may name any unique column, also of a table whose rows refer to rows the same step
 // brings back after them.
 TEST_F(UndoRedoTest, ARuleMayNameAnyUniqueColumn) {
-  SqlBridgeOptions options;
+  auto options = notes_options();
   options.restored_names = {{"positionals", "name", "copy"}};
   start(options);
   ASSERT_TRUE(execute("CREATE UNIQUE INDEX positional_names ON positionals (name)").ok);
