@@ -81,6 +81,8 @@ export class CollectionSession {
   #themes = $state.raw<Theme[]>([]);
   #theme = $state.raw<Theme | null>(null);
   #focusNoteId = $state<number | null>(null);
+  #foundNoteId = $state<number | null>(null);
+  readonly #noteToShow: number | null;
   #pageWidth = $state(DEFAULT_PAGE_WIDTH);
   readonly selection = new NoteSelection();
   readonly notes = new CollectionNotes(this.selection);
@@ -94,6 +96,7 @@ export class CollectionSession {
 
   constructor(collection: CollectionTarget, surface: PageSurface) {
     this.#collection = { id: collection.id, name: collection.name };
+    this.#noteToShow = collection.noteId ?? null;
     this.#surface = surface;
     this.#loader = new ViewLoader(collection.id, this.notes);
   }
@@ -135,6 +138,16 @@ export class CollectionSession {
 
   get theme(): Theme | null {
     return this.#theme;
+  }
+
+  /** The note the page was opened to show, ringed until the user moves on to another. */
+  get foundNoteId(): number | null {
+    return this.#foundNoteId;
+  }
+
+  /** The user moved on from the note the page was opened to show. */
+  leaveFoundNote(): void {
+    this.#foundNoteId = null;
   }
 
   /** The note asked to take the focus; the list carries the request out, then calls `focusTaken`. */
@@ -195,6 +208,30 @@ export class CollectionSession {
     void setCollectionView($state.snapshot(view));
 
     await Promise.all([this.#showStoredView(view), this.#loadThemes(view.themeId)]);
+    // Built again after an undo, the page stays where the reader was instead.
+    if (opened && this.#noteToShow !== null) await this.#showNote(this.#noteToShow);
+  }
+
+  /**
+   * Shows note `noteId`: in the stored view when it holds the note, else in the first date order
+   * (a positional holds only some of the collection's notes). The list scrolls it into view and
+   * focuses it (only scrolls to it in Read-Only); it is ringed either way.
+   */
+  async #showNote(noteId: number): Promise<void> {
+    const find = async () => {
+      await new Promise<void>((resolve) => this.#whenAllShown(resolve));
+      return this.notes.entries.find((entry) => entry.id === noteId);
+    };
+    let entry = await find();
+    const dates = this.#viewModes[0];
+    const firstDateOrder = dates?.options[0];
+    if (!entry && this.positionalView && dates && firstDateOrder) {
+      await this.changeViewMode(dates.id, firstDateOrder.id);
+      entry = await find();
+    }
+    if (!entry) return;
+    this.#foundNoteId = noteId;
+    this.requestFocus(entry);
   }
 
   async #readView(): Promise<CollectionView> {

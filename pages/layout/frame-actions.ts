@@ -1,7 +1,15 @@
 // What the File menu and the keyboard shortcuts can ask the frame to do.
 
 export type FrameAction =
-  'undo' | 'redo' | 'quickNote' | 'newCollection' | 'import' | 'export' | 'settings' | 'exit';
+  | 'undo'
+  | 'redo'
+  | 'search'
+  | 'quickNote'
+  | 'newCollection'
+  | 'import'
+  | 'export'
+  | 'settings'
+  | 'exit';
 
 export interface FileMenuOption {
   name: string;
@@ -13,6 +21,7 @@ export interface FileMenuOption {
 export const fileMenuOptions: readonly FileMenuOption[] = [
   { name: 'Undo', shortcut: 'Ctrl+Z', action: 'undo' },
   { name: 'Redo', shortcut: 'Ctrl+Y', action: 'redo' },
+  { name: 'Find Notes...', shortcut: 'Ctrl+K', action: 'search' },
   { name: 'Quick Note', shortcut: 'Ctrl+N', action: 'quickNote' },
   { name: 'New Collection', shortcut: null, action: 'newCollection' },
   { name: 'Import', shortcut: 'Ctrl+I', action: 'import' },
@@ -25,6 +34,7 @@ const shortcutKeys: Readonly<Record<string, FrameAction>> = {
   i: 'import',
   e: 'export',
   n: 'quickNote',
+  k: 'search',
   ',': 'settings',
 };
 

@@ -25,6 +25,7 @@ const host = {
   editable: true,
   theme: null,
   isSelected: () => false,
+  isFound: () => false,
   saveTarget: () => ({ collectionId: 4, positionalId: 9 }),
   forceFocusChange: vi.fn(),
   moveNote: vi.fn(),

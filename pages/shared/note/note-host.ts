@@ -15,6 +15,8 @@ export interface NoteHost {
   readonly theme: Theme | null;
   /** Whether the entry is drawn selected; read where the drawing follows changes of selection. */
   isSelected(entry: NoteEntry): boolean;
+  /** Whether the entry is the note a search opened the page on, drawn ringed. */
+  isFound(entry: NoteEntry): boolean;
   /** Where an unsaved note is stored, and the positional its indents are stored in. */
   saveTarget(): SaveTarget;
   forceFocusChange(index: number, reason: FocusMove, empty: boolean): void;

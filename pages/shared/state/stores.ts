@@ -8,6 +8,8 @@ import { writable } from 'svelte/store';
 export interface CollectionTarget {
   id: number;
   name: string;
+  /** A note to show: scrolled into view and focused (a search result the user opened). */
+  noteId?: number;
 }
 
 /** Text in the middle of the title bar. */

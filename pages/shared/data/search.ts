@@ -1,0 +1,51 @@
+import { notesDb } from './notes-db';
+
+/** Marks around the matched words in an excerpt (characters no note text holds). */
+export const MATCH_START = '\u0002';
+export const MATCH_END = '\u0003';
+
+/** How many words an excerpt shows around the match. */
+const EXCERPT_WORDS = 14;
+
+/** A note found by a search, best match first. */
+export interface SearchHit {
+  noteId: number;
+  collectionId: number;
+  collectionName: string;
+  /** The note's text around its best match, the matched words between MATCH_START and MATCH_END. */
+  excerpt: string;
+}
+
+/**
+ * Indexes the notes another SQLite client wrote while the program runs (its triggers queue them;
+ * the program's own connections index a note as it is queued, so queueing them again indexes
+ * them). The program indexes the rest of the queue when it opens notes.db.
+ */
+export async function indexQueuedNotes(): Promise<void> {
+  await notesDb.execute(
+    'INSERT OR REPLACE INTO notes_search_pending (note_id) SELECT note_id FROM notes_search_pending',
+  );
+}
+
+/**
+ * The notes matching `match` (an index query, see toMatchExpression), best first, at most
+ * `limit`; only those of collection `collectionId` when given.
+ */
+export function searchNotes(
+  match: string,
+  { collectionId = null, limit }: { collectionId?: number | null; limit: number },
+): Promise<SearchHit[]> {
+  const inCollection = collectionId === null ? '' : 'AND n.collection_id = $3';
+  const values = collectionId === null ? [match, limit] : [match, limit, collectionId];
+  return notesDb.select<SearchHit[]>(
+    `SELECT n.id AS noteId, n.collection_id AS collectionId, c.name AS collectionName,
+       snippet(notes_search, 0, char(2), char(3), '…', ${EXCERPT_WORDS}) AS excerpt
+     FROM notes_search
+     JOIN notes n ON n.id = notes_search.rowid
+     JOIN collections c ON c.id = n.collection_id
+     WHERE notes_search MATCH $1 ${inCollection}
+     ORDER BY rank
+     LIMIT $2`,
+    values,
+  );
+}

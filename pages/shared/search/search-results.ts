@@ -1,0 +1,50 @@
+import { MATCH_END, MATCH_START, type SearchHit } from '../data/search';
+
+/** A piece of an excerpt: matched words or the text between them. */
+export interface ExcerptPart {
+  text: string;
+  matched: boolean;
+}
+
+/** The notes found in one collection, in the order found. */
+export interface ResultGroup {
+  collectionId: number;
+  collectionName: string;
+  hits: SearchHit[];
+}
+
+/**
+ * The hits grouped by collection: the groups in the order of their best hit, each holding its
+ * hits best first.
+ */
+export function groupByCollection(hits: readonly SearchHit[]): ResultGroup[] {
+  const groups = new Map<number, ResultGroup>();
+  for (const hit of hits) {
+    let group = groups.get(hit.collectionId);
+    if (!group) {
+      group = { collectionId: hit.collectionId, collectionName: hit.collectionName, hits: [] };
+      groups.set(hit.collectionId, group);
+    }
+    group.hits.push(hit);
+  }
+  return [...groups.values()];
+}
+
+/** The excerpt split at its match marks, on one line (its line breaks and tabs made spaces). */
+export function excerptParts(excerpt: string): ExcerptPart[] {
+  const parts: ExcerptPart[] = [];
+  const push = (text: string, matched: boolean) => {
+    if (text) parts.push({ text: text.replace(/\s+/gu, ' '), matched });
+  };
+  let rest = excerpt;
+  while (rest) {
+    const start = rest.indexOf(MATCH_START);
+    if (start < 0) break;
+    const end = rest.indexOf(MATCH_END, start + 1);
+    push(rest.slice(0, start), false);
+    push(rest.slice(start + 1, end < 0 ? undefined : end), true);
+    rest = end < 0 ? '' : rest.slice(end + 1);
+  }
+  push(rest, false);
+  return parts;
+}
