@@ -62,6 +62,7 @@ test('the sqlite3 client sees a WAL database with the schema and a bookkeeping r
       [1, 'Initial DB implementation.'],
       [2, 'Indexes for lookups by note and by collection.'],
       [3, "Indexes for reading a view's notes a page at a time."],
+      [4, "Full-text search index of the notes' visible text."],
     ],
   );
   for (const row of rows) {
