@@ -234,6 +234,7 @@ describe('the File menu', () => {
     assert.deepEqual(options, [
       ['Undo', 'Ctrl+Z'],
       ['Redo', 'Ctrl+Y'],
+      ['Find Notes...', 'Ctrl+K'],
       ['Quick Note', 'Ctrl+N'],
       ['New Collection'],
       ['Import', 'Ctrl+I'],

@@ -16,6 +16,7 @@ import {
   view,
   waitFor,
 } from './collection-helpers.mjs';
+import { clickText } from './frame-support.mjs';
 
 const apps = [];
 afterEach(async () => {
@@ -278,7 +279,16 @@ test('Ctrl+F on the collection page searches only its collection, until the limi
   ]);
   await app.browser.keys('Escape');
 
-  // Ctrl+K searches everywhere, with the limit offered
+  // Ctrl+K (and File > Find Notes...) searches everywhere, with the limit offered
+  await app.browser.$('button.fileButton').click();
+  await clickText(app, '[role="menuitem"] span:first-child', 'Find Notes...');
+  await waitFor(
+    app,
+    () => app.browser.execute((f) => document.activeElement?.matches(f) ?? false, FIELD),
+    'the search field to take the focus',
+  );
+  assert.equal(await app.browser.$('.searchPanel .limit input').isSelected(), false);
+  await app.browser.keys('Escape');
   await openSearch(app, 'k');
   assert.equal(await app.browser.$('.searchPanel .limit input').isSelected(), false);
   assert.equal((await search(app, 'spring')).length, 2);

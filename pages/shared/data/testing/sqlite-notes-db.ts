@@ -47,6 +47,8 @@ export class SqliteNotesDb {
   static #fresh(): Database {
     const db = new SQL.Database();
     db.run('PRAGMA foreign_keys = ON');
+    // The search index's migration is left out: this SQLite build has no FTS5. Search is tested
+    // in the real program (tests/e2e) and the host's own suite.
     for (const migration of [initial, lookupIndexes, viewOrderIndexes]) db.exec(migration);
     return db;
   }
