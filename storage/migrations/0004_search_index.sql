@@ -16,7 +16,9 @@ CREATE TABLE "notes_search_pending" (
     "note_id" INTEGER NOT NULL PRIMARY KEY
 );
 
+-- An INSERT OR REPLACE runs no delete trigger for the row it replaces: its entry goes here.
 CREATE TRIGGER "notes_search_note_inserted" AFTER INSERT ON "notes" BEGIN
+    DELETE FROM "notes_search" WHERE "rowid" = new."id";
     INSERT OR REPLACE INTO "notes_search_pending" ("note_id") VALUES (new."id");
 END;
 

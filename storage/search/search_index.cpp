@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -78,9 +79,13 @@ enum class IndexState { kInStep, kMissing, kUnreadable, kOutOfStep };
 IndexState index_state(sqlite::Connection& connection) {
   if (!has_table(connection, "notes_search")) return IndexState::kMissing;
   try {
-    // Reads the index's term structure as well as its rows.
-    single_number(connection, "SELECT count(*) FROM notes_search WHERE notes_search MATCH 'a*'");
-    const auto indexed = single_number(connection, "SELECT count(*) FROM notes_search");
+    // Reads the index's term structure as well as its rows. The checks run at every start, so
+    // they read little: a term's first entry, and row counts from b-trees (the index's own
+    // count(*) reads every row, about 50 ms at 100,000 notes).
+    single_number(connection,
+                  "SELECT count(*) FROM (SELECT rowid FROM notes_search "
+                  "WHERE notes_search MATCH '\"a\"' LIMIT 1)");
+    const auto indexed = single_number(connection, "SELECT count(*) FROM notes_search_docsize");
     const auto queued = single_number(connection, "SELECT count(*) FROM notes_search_pending");
     const auto notes = single_number(connection, "SELECT count(*) FROM notes");
     // A queued note has no entry (its triggers removed it), so the two add up to the notes.
@@ -101,9 +106,41 @@ const char* state_text(IndexState state) {
   }
 }
 
+// The tables FTS5 keeps the index's data in, named after it.
+constexpr std::array<const char*, 5> kIndexDataTables{
+    "notes_search_data", "notes_search_idx", "notes_search_content", "notes_search_docsize",
+    "notes_search_config"};
+
+// Dropping a virtual table opens it first, which fails for an index whose data tables are
+// damaged or gone: its schema row then goes directly, and the tables that held its data after it.
+// Leaves the connection's schema read anew either way.
+void remove_unopenable_index(sqlite::Connection& connection) {
+  connection.execute("PRAGMA writable_schema = ON");
+  try {
+    connection.execute("DELETE FROM sqlite_master WHERE type = 'table' AND name = 'notes_search'");
+  } catch (const sqlite::Error&) {
+    connection.execute("PRAGMA writable_schema = RESET");
+    throw;
+  }
+  connection.execute("PRAGMA writable_schema = RESET");
+  for (const auto* table : kIndexDataTables)
+    connection.execute(std::string("DROP TABLE IF EXISTS \"") + table + '"');
+}
+
+void drop_index(sqlite::Connection& connection) {
+  try {
+    connection.execute("DROP TABLE IF EXISTS notes_search");
+    return;
+  } catch (const sqlite::Error&) {
+    // An error that ended the transaction leaves nothing to go on with.
+    if (!connection.in_transaction()) throw;
+  }
+  remove_unopenable_index(connection);
+}
+
 void rebuild(sqlite::Connection& connection) {
   sqlite::Transaction transaction(connection, sqlite::Transaction::Begin::Immediate);
-  connection.execute("DROP TABLE IF EXISTS notes_search");
+  drop_index(connection);
   connection.execute(index_table_definition());
   connection.execute(kIndexAllNotes);
   transaction.commit();

@@ -30,6 +30,9 @@ constexpr std::array<std::string_view, 24> kSeparatingElements{
     "br", "div", "p",  "li", "ul",    "ol",  "tr",         "td", "th", "h1",  "h2",      "h3",
     "h4", "h5",  "h6", "hr", "table", "pre", "blockquote", "dt", "dd", "img", "section", "article"};
 
+// U+00A0 in UTF-8: shown as a space, as &nbsp; is.
+constexpr std::string_view kNoBreakSpace = "\u00A0";
+
 bool is_ascii_alpha(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -95,35 +98,44 @@ class TextBuilder {
   bool pending_space_ = false;
 };
 
+// The longest name in kNamedReferences: a ';' further on ends no named reference.
+constexpr std::size_t kLongestReferenceName =
+    std::ranges::max(kNamedReferences, {}, [](const auto& entry) {
+      return entry.first.size();
+    }).first.size();
+
+bool is_digit_of(char c, bool hex) {
+  return is_ascii_digit(c) || (hex && lower(c) >= 'a' && lower(c) <= 'f');
+}
+
 // Reads the character reference at markup[at] ('&'); returns the characters consumed, 0 when it
-// is not one (the '&' is then text).
+// is not one (the '&' is then text). Looks no further than the reference's own characters, so
+// that text with many a '&' is read in one pass.
 std::size_t read_reference(std::string_view markup, std::size_t at, TextBuilder& out) {
-  const auto semicolon = markup.find(';', at + 1);
-  if (semicolon == std::string_view::npos || semicolon - at > 12) return 0;
-  const auto body = markup.substr(at + 1, semicolon - at - 1);
-  if (body.size() >= 2 && body[0] == '#') {
-    const bool hex = body[1] == 'x' || body[1] == 'X';
-    const auto digits = body.substr(hex ? 2 : 1);
-    if (digits.empty()) return 0;
+  const auto body = markup.substr(at + 1);
+  if (body.starts_with('#')) {
+    const bool hex = body.size() > 1 && lower(body[1]) == 'x';
+    const std::size_t first_digit = hex ? 2 : 1;
+    const std::uint32_t base = hex ? 16 : 10;
     std::uint32_t code = 0;
-    for (const char c : digits) {
-      std::uint32_t digit = 0;
-      if (is_ascii_digit(c)) {
-        digit = static_cast<std::uint32_t>(c - '0');
-      } else if (hex && lower(c) >= 'a' && lower(c) <= 'f') {
-        digit = static_cast<std::uint32_t>(lower(c) - 'a' + 10);
-      } else {
-        return 0;
-      }
-      code = std::min<std::uint32_t>(code * (hex ? 16 : 10) + digit, 0x110000);
+    auto end = first_digit;
+    for (; end < body.size() && is_digit_of(body[end], hex); ++end) {
+      const char c = lower(body[end]);
+      const auto digit = static_cast<std::uint32_t>(is_ascii_digit(c) ? c - '0' : c - 'a' + 10);
+      // Any number of digits may follow; every value past Unicode reads the same.
+      code = std::min<std::uint32_t>(code * base + digit, 0x110000);
     }
+    if (end == first_digit || end == body.size() || body[end] != ';') return 0;
     out.code_point(code);
-    return semicolon - at + 1;
+    return end + 2;
   }
-  for (const auto& [name, characters] : kNamedReferences) {
-    if (body == name) {
+  const auto semicolon = body.substr(0, kLongestReferenceName + 1).find(';');
+  if (semicolon == std::string_view::npos) return 0;
+  const auto name = body.substr(0, semicolon);
+  for (const auto& [known, characters] : kNamedReferences) {
+    if (name == known) {
       out.text(characters);
-      return semicolon - at + 1;
+      return name.size() + 2;
     }
   }
   return 0;
@@ -174,6 +186,11 @@ std::string visible_text(std::string_view markup) {
   std::size_t i = 0;
   while (i < markup.size()) {
     const char c = markup[i];
+    if (markup.substr(i, kNoBreakSpace.size()) == kNoBreakSpace) {
+      out.space();
+      i += kNoBreakSpace.size();
+      continue;
+    }
     if (c == '&') {
       const auto used = read_reference(markup, i, out);
       if (used == 0) {
@@ -193,7 +210,8 @@ std::string visible_text(std::string_view markup) {
       continue;
     }
     if (markup.substr(i, 4) == "<!--") {
-      const auto end = markup.find("-->", i + 4);
+      // From the comment's own dashes: "<!-->" and "<!--->" are empty comments, as in HTML.
+      const auto end = markup.find("-->", i + 2);
       i = end == std::string_view::npos ? markup.size() : end + 3;
       continue;
     }

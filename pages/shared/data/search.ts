@@ -28,12 +28,17 @@ export async function indexQueuedNotes(): Promise<void> {
 }
 
 /**
- * The notes matching `match` (an index query, see toMatchExpression), best first, at most
- * `limit`; only those of collection `collectionId` when given.
+ * The notes matching `match` (an index query, see toMatchExpression), at most `limit`: best
+ * first, or newest first for a query matching too broadly to rank (see matchesBroadly); only
+ * those of collection `collectionId` when given.
  */
 export function searchNotes(
   match: string,
-  { collectionId = null, limit }: { collectionId?: number | null; limit: number },
+  {
+    collectionId = null,
+    limit,
+    order = 'best',
+  }: { collectionId?: number | null; limit: number; order?: 'best' | 'newest' },
 ): Promise<SearchHit[]> {
   const inCollection = collectionId === null ? '' : 'AND n.collection_id = $3';
   const values = collectionId === null ? [match, limit] : [match, limit, collectionId];
@@ -44,7 +49,7 @@ export function searchNotes(
      JOIN notes n ON n.id = notes_search.rowid
      JOIN collections c ON c.id = n.collection_id
      WHERE notes_search MATCH $1 ${inCollection}
-     ORDER BY rank
+     ORDER BY ${order === 'best' ? 'rank' : 'notes_search.rowid DESC'}
      LIMIT $2`,
     values,
   );

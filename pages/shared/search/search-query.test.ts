@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { toMatchExpression } from './search-query';
+import { matchesBroadly, toMatchExpression } from './search-query';
 
 describe('toMatchExpression', () => {
   it.each([
@@ -34,5 +34,21 @@ describe('toMatchExpression', () => {
     ['日本語', '"日本語" *'],
   ])('%j is asked as %j', (typed, expected) => {
     expect(toMatchExpression(typed)).toBe(expected);
+  });
+});
+
+describe('matchesBroadly', () => {
+  it.each([
+    ['r', true],
+    ['é', true],
+    ['日', true],
+    ['日本', false],
+    ['re', false],
+    ['r ', false], // a whole word "r", not a prefix
+    ['"r"', false],
+    ['a b', false],
+    ['x r', false],
+  ])('%j: %s', (typed, broad) => {
+    expect(matchesBroadly(toMatchExpression(typed) ?? '')).toBe(broad);
   });
 });

@@ -34,6 +34,16 @@ export function toMatchExpression(text: string): string | null {
     .join(' ');
 }
 
+/**
+ * Whether `expression` (from toMatchExpression) is one word of a single character being typed:
+ * it matches most notes, and ranking them all costs more than a frame at 100,000 notes, while
+ * the best of so many matches means little.
+ */
+export function matchesBroadly(expression: string): boolean {
+  const single = /^"([^" ]+)" \*$/u.exec(expression);
+  return single !== null && [...(single[1] ?? '')].length === 1;
+}
+
 function wordPieces(text: string): string[] {
   return (text.match(WORD_PIECE) ?? []).filter((piece) => LETTER_OR_DIGIT.test(piece));
 }
