@@ -26,8 +26,10 @@ function startXvfb() {
   });
 }
 
+// A busy machine (a build or a benchmark beside the tests) has kept openbox from taking the
+// display for over 10 s; the wait goes up to 30 s.
 async function waitForWindowManager() {
-  for (let i = 0; i < 200; i++) {
+  for (let i = 0; i < 600; i++) {
     try {
       const out = execFileSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], {
         encoding: 'utf8',
