@@ -9,16 +9,16 @@ CREATE VIRTUAL TABLE "notes_search" USING fts5(
 
 -- Notes whose entry in the index is to be made anew. Making the visible text needs the program's
 -- own function, which other SQLite clients do not have, so these triggers (which any client runs)
--- only queue the note: the program's connections carry a temporary trigger on this table that
--- indexes a queued note at once, in the same statement; notes queued by another client are
--- indexed when the program next opens the database.
+-- only queue the note, in the transaction of the change: the program indexes the queue, all at
+-- once, right after each of its commands (and before, for what other clients queued) and when
+-- it opens the database.
 CREATE TABLE "notes_search_pending" (
     "note_id" INTEGER NOT NULL PRIMARY KEY
 );
 
--- An INSERT OR REPLACE runs no delete trigger for the row it replaces: its entry goes here.
+-- An INSERT OR REPLACE runs no delete trigger for the row it replaces: its entry stays until
+-- the queue is indexed, which makes a queued note's entry anew.
 CREATE TRIGGER "notes_search_note_inserted" AFTER INSERT ON "notes" BEGIN
-    DELETE FROM "notes_search" WHERE "rowid" = new."id";
     INSERT OR REPLACE INTO "notes_search_pending" ("note_id") VALUES (new."id");
 END;
 

@@ -52,16 +52,9 @@ std::string index_table_definition() {
   return std::string(sql.substr(start, sql.find(';', start) - start + 1));
 }
 
-constexpr const char* kIndexQueuedNote = R"sql(
-CREATE TEMP TRIGGER IF NOT EXISTS "notes_search_index_queued" AFTER INSERT ON main."notes_search_pending"
-BEGIN
-    DELETE FROM "notes_search" WHERE "rowid" = new."note_id";
-    INSERT INTO "notes_search" ("rowid", "text")
-        SELECT "id", vellix_visible_text("content") FROM "notes" WHERE "id" = new."note_id";
-    DELETE FROM "notes_search_pending" WHERE "note_id" = new."note_id";
-END)sql";
-
-// Indexes the queued notes, all at once (one statement, instead of a trigger run per note).
+// Indexes the queued notes, all at once. Writing the index note by note, from a trigger, costs
+// twenty times as much: FTS5 writes out what it holds in memory at every statement a trigger
+// runs, leaving one small segment per note to merge.
 constexpr const char* kIndexAllQueued = R"sql(
 DELETE FROM "notes_search" WHERE "rowid" IN (SELECT "note_id" FROM "notes_search_pending");
 INSERT INTO "notes_search" ("rowid", "text")
@@ -85,10 +78,15 @@ IndexState index_state(sqlite::Connection& connection) {
     single_number(connection,
                   "SELECT count(*) FROM (SELECT rowid FROM notes_search "
                   "WHERE notes_search MATCH '\"a\"' LIMIT 1)");
-    const auto indexed = single_number(connection, "SELECT count(*) FROM notes_search_docsize");
+    // A queued note is counted once, as queued: it usually has no entry (its triggers removed
+    // it), but a note another client replaced (INSERT OR REPLACE runs no delete trigger) keeps
+    // its old one until the queue is indexed.
+    const auto indexed = single_number(
+        connection,
+        "SELECT (SELECT count(*) FROM notes_search_docsize) - (SELECT count(*) FROM "
+        "notes_search_pending WHERE note_id IN (SELECT id FROM notes_search_docsize))");
     const auto queued = single_number(connection, "SELECT count(*) FROM notes_search_pending");
     const auto notes = single_number(connection, "SELECT count(*) FROM notes");
-    // A queued note has no entry (its triggers removed it), so the two add up to the notes.
     return indexed + queued == notes ? IndexState::kInStep : IndexState::kOutOfStep;
   } catch (const sqlite::Error&) {
     return IndexState::kUnreadable;
@@ -154,7 +152,13 @@ void prepare_search_connection(sqlite::Connection& connection) {
                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                  &visible_text_function, nullptr, nullptr, nullptr);
   if (registered != SQLITE_OK) throw sqlite::Error(registered, "registering the search function");
-  if (has_table(connection, "notes_search_pending")) connection.execute(kIndexQueuedNote);
+}
+
+void index_queued_notes(sqlite::Connection& connection) {
+  if (single_number(connection, "SELECT EXISTS (SELECT 1 FROM notes_search_pending)") == 0) return;
+  sqlite::Transaction transaction(connection, sqlite::Transaction::Begin::Immediate);
+  connection.execute(kIndexAllQueued);
+  transaction.commit();
 }
 
 void catch_up_search_index(sqlite::Connection& connection, std::ostream& log) {
@@ -163,10 +167,7 @@ void catch_up_search_index(sqlite::Connection& connection, std::ostream& log) {
     prepare_search_connection(connection);
     const auto state = index_state(connection);
     if (state == IndexState::kInStep) {
-      if (single_number(connection, "SELECT count(*) FROM notes_search_pending") == 0) return;
-      sqlite::Transaction transaction(connection, sqlite::Transaction::Begin::Immediate);
-      connection.execute(kIndexAllQueued);
-      transaction.commit();
+      index_queued_notes(connection);
       return;
     }
     log << "Vellix: the search index " << state_text(state) << "; making it anew for "
@@ -181,6 +182,13 @@ void catch_up_search_index(sqlite::Connection& connection, std::ostream& log) {
 DatabaseSetup notes_search_setup(std::ostream& log) {
   return {&prepare_search_connection,
           [&log](sqlite::Connection& connection) { catch_up_search_index(connection, log); },
+          [](sqlite::Connection& connection) {
+            // Before the migration there is no queue; a failure leaves the queue for next time.
+            try {
+              index_queued_notes(connection);
+            } catch (const sqlite::Error&) {
+            }
+          },
           {"notes_search_pending"}};
 }
 

@@ -10,13 +10,16 @@
 namespace vellix::storage {
 
 // What a database needs besides its migrations, for the SQL bridge to run: `prepare` readies
-// each connection before its first use (SQL functions, temporary triggers), `after_migrations`
-// runs on one connection each time the database is loaded, once it is migrated. The undo history
+// each connection before its first use (SQL functions), `after_migrations`
+// runs on one connection each time the database is loaded, once it is migrated, and
+// `around_command` on a command's connection before and after each command (it must not throw
+// for a failure the command should not report). The undo history
 // leaves the `unrecorded_tables` to their triggers: only triggers write them, and they follow the
 // recorded tables by themselves when a step is taken back.
 struct DatabaseSetup {
   std::function<void(sqlite::Connection&)> prepare;
   std::function<void(sqlite::Connection&)> after_migrations;
+  std::function<void(sqlite::Connection&)> around_command;
   std::vector<std::string> unrecorded_tables;
 };
 

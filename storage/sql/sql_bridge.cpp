@@ -205,6 +205,16 @@ void SqlBridge::record_pending(PendingStep& pending) {
   pending.connection.reset();
 }
 
+template <typename Run>
+auto SqlBridge::around_command(const std::string& db, sqlite::Connection& connection, Run run) {
+  const auto setup = options_.setups.find(db);
+  if (setup == options_.setups.end() || !setup->second.around_command) return run();
+  setup->second.around_command(connection);
+  auto result = run();
+  setup->second.around_command(connection);
+  return result;
+}
+
 std::span<const std::string> SqlBridge::unrecorded_tables(const std::string& db) const {
   const auto setup = options_.setups.find(db);
   if (setup == options_.setups.end()) return {};
@@ -217,8 +227,10 @@ nlohmann::json SqlBridge::execute(const std::string& db, const std::string& quer
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
   const auto result = recorded(db, step, connection, pending, [&] {
-    return outside_open_transaction(*connection,
-                                    [&] { return execute_query(*connection, query, values); });
+    return around_command(db, *connection, [&] {
+      return outside_open_transaction(*connection,
+                                      [&] { return execute_query(*connection, query, values); });
+    });
   });
   return nlohmann::json::array({result.rows_affected, result.last_insert_id});
 }
@@ -229,8 +241,10 @@ service::JsonText SqlBridge::select(const std::string& db, const std::string& qu
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
   return {recorded(db, step, connection, pending, [&] {
-    return outside_open_transaction(*connection,
-                                    [&] { return select_rows_json(*connection, query, values); });
+    return around_command(db, *connection, [&] {
+      return outside_open_transaction(*connection,
+                                      [&] { return select_rows_json(*connection, query, values); });
+    });
   })};
 }
 
@@ -240,8 +254,9 @@ nlohmann::json SqlBridge::batch(const std::string& db,
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
   auto answer = nlohmann::json::array();
-  for (const auto& result :
-       recorded(db, step, connection, pending, [&] { return run_batch(*connection, statements); }))
+  for (const auto& result : recorded(db, step, connection, pending, [&] {
+         return around_command(db, *connection, [&] { return run_batch(*connection, statements); });
+       }))
     answer.push_back(nlohmann::json::array({result.rows_affected, result.last_insert_id}));
   return answer;
 }
@@ -249,7 +264,9 @@ nlohmann::json SqlBridge::batch(const std::string& db,
 nlohmann::json SqlBridge::walk_history(const std::string& db, HistoryWalk walk) {
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
-  return walk(*connection, history_of(db), options_.restored_names, unrecorded_tables(db));
+  return around_command(db, *connection, [&] {
+    return walk(*connection, history_of(db), options_.restored_names, unrecorded_tables(db));
+  });
 }
 
 nlohmann::json SqlBridge::history(const std::string& db) {

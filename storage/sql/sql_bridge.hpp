@@ -115,6 +115,9 @@ class SqlBridge : public service::Service {
   void record_pending(PendingStep& pending);
   StepHistory& history_of(const std::string& db);
   std::span<const std::string> unrecorded_tables(const std::string& db) const;
+  // Runs `run` between two runs of the database's setup's around_command on `connection`.
+  template <typename Run>
+  auto around_command(const std::string& db, sqlite::Connection& connection, Run run);
 
   const std::filesystem::path app_dir_;
   const SqlBridgeOptions options_;

@@ -17,17 +17,6 @@ export interface SearchHit {
 }
 
 /**
- * Indexes the notes another SQLite client wrote while the program runs (its triggers queue them;
- * the program's own connections index a note as it is queued, so queueing them again indexes
- * them). The program indexes the rest of the queue when it opens notes.db.
- */
-export async function indexQueuedNotes(): Promise<void> {
-  await notesDb.execute(
-    'INSERT OR REPLACE INTO notes_search_pending (note_id) SELECT note_id FROM notes_search_pending',
-  );
-}
-
-/**
  * The notes matching `match` (an index query, see toMatchExpression), at most `limit`: best
  * first, or newest first for a query matching too broadly to rank (see matchesBroadly); only
  * those of collection `collectionId` when given.

@@ -42,8 +42,10 @@ describe('matchesBroadly', () => {
     ['r', true],
     ['é', true],
     ['日', true],
-    ['日本', false],
-    ['re', false],
+    ['日本', true],
+    ['日本語', false],
+    ['re', true],
+    ['rec', false],
     ['r ', false], // a whole word "r", not a prefix
     ['"r"', false],
     ['a b', false],

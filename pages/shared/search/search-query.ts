@@ -34,14 +34,17 @@ export function toMatchExpression(text: string): string | null {
     .join(' ');
 }
 
+/** The longest start of a word that, typed alone, matches too broadly to rank. */
+const BROAD_PREFIX_LENGTH = 2;
+
 /**
- * Whether `expression` (from toMatchExpression) is one word of a single character being typed:
- * it matches most notes, and ranking them all costs more than a frame at 100,000 notes, while
- * the best of so many matches means little.
+ * Whether `expression` (from toMatchExpression) is one word of one or two characters being
+ * typed: it matches a large part of the notes (a tenth or more of 100,000), ranking them all
+ * costs several frames, and the best of so many matches means little.
  */
 export function matchesBroadly(expression: string): boolean {
   const single = /^"([^" ]+)" \*$/u.exec(expression);
-  return single !== null && [...(single[1] ?? '')].length === 1;
+  return single !== null && [...(single[1] ?? '')].length <= BROAD_PREFIX_LENGTH;
 }
 
 function wordPieces(text: string): string[] {
