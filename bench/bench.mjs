@@ -2,19 +2,20 @@
 // Runs the benchmarks, alternating Vellix and its baselines in each round, and prints the table
 // of figures against baselines measured in the same run. See "Benchmarks" in README.md.
 //
-//   node bench/bench.mjs [rounds=5] [--open | --drag | --scale | --undo]
+//   node bench/bench.mjs [rounds=5] [--open | --drag | --scale | --undo | --search]
 //
 // --open measures only the openings of collections (with their static baseline) and peak memory;
 // --drag only the drag in a 10,000-note outline (with its SQLite baseline); --scale every row
 // about large collections (all but start-up, the bridge and the import); --undo only the undo of a
-// large step (with its sqlite3 baseline).
+// large step (with its sqlite3 baseline); --search only the search at 100,000 notes and the
+// index's filling (with their SQLite baselines).
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, mkdirSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { timeBareCallbacks, timeBareEcho, timeVellixBridge } from './lib/bridge.mjs';
-import { APPEND, FREE_EDIT, goHome, settle } from './lib/collection-page.mjs';
+import { APPEND, FREE_EDIT, goHome, inPage, settle } from './lib/collection-page.mjs';
 import { timeDragToEnd } from './lib/drag.mjs';
 import { startDriven } from './lib/driven-program.mjs';
 import {
@@ -30,6 +31,17 @@ import { timePlainRenumber, timePlainSelect } from './lib/plain-sqlite.mjs';
 import { record, results } from './lib/results.mjs';
 import { rows } from './lib/rows.mjs';
 import { countBlankFrames } from './lib/scrolling.mjs';
+import {
+  closeSearchPanel,
+  openSearchPanel,
+  prepareSearchBaselines,
+  timePlainSearch,
+  timeSearchQueries,
+  timeSearchTyping,
+  timeSqliteFill,
+  timeVellixFill,
+} from './lib/search.mjs';
+import { SEARCH_NOTE_COUNT, searchSeedSql } from './lib/search-workload.mjs';
 import { timeSelectAllAndCopyDialog } from './lib/selection-keys.mjs';
 import { printTable } from './lib/table.mjs';
 import { timeTyping } from './lib/typing.mjs';
@@ -55,9 +67,12 @@ const bareWebView = join(baselines, 'bare_webview');
 const flags = process.argv.slice(2).filter((arg) => arg.startsWith('--'));
 const positional = process.argv.slice(2).filter((arg) => !arg.startsWith('--'));
 const rounds = Number(positional[0] ?? 5);
-const only = ['open', 'drag', 'scale', 'undo'].find((name) => flags.includes(`--${name}`)) ?? 'all';
+const only =
+  ['open', 'drag', 'scale', 'undo', 'search'].find((name) => flags.includes(`--${name}`)) ?? 'all';
 // What each part of a round measures, by the option given.
 const measures = {
+  // The program with the 10,000-note collection (start-up is measured with each start).
+  tenThousand: only !== 'search',
   startup: only === 'all',
   bridge: only === 'all',
   import: only === 'all',
@@ -67,6 +82,7 @@ const measures = {
   drag: only === 'all' || only === 'drag' || only === 'scale',
   large: only === 'all' || only === 'open' || only === 'scale',
   largeActions: only === 'all' || only === 'scale',
+  search: only === 'all' || only === 'search',
 };
 // The import takes long and varies little: the first 3 rounds are enough.
 const IMPORT_ROUNDS = 3;
@@ -82,12 +98,15 @@ const folders = (name) => {
   };
 };
 const vellixEnv = { ...folders('vellix'), VELLIX_AUTOMATION: '1' };
+// The search runs on a notes.db of its own: the 100,000 notes of search-workload.mjs alone.
+const searchEnv = { ...folders('search'), VELLIX_AUTOMATION: '1' };
 const bareEnv = { ...folders('bare'), BENCH_AUTOMATION: '1' };
 const notesDb = join(vellixEnv.XDG_DATA_HOME, 'Vellix', 'notes.db');
+const searchDb = join(searchEnv.XDG_DATA_HOME, 'Vellix', 'notes.db');
 const freshDb = join(work, 'fresh-notes.db');
 const log = (...args) => console.error('[bench]', ...args);
 
-const startVellix = () => startDriven(vellix, vellixEnv);
+const startVellix = (env = vellixEnv) => startDriven(vellix, env);
 const startBare = () => startDriven(bareWebView, bareEnv);
 const homeShown = () => !!document.querySelector('.row.collection');
 const blankShown = () => document.readyState === 'complete';
@@ -95,8 +114,8 @@ const sqlite = (sql) => execFileSync('sqlite3', [notesDb], { input: sql });
 
 /** Starts Vellix until its home page is shown, with the page's test hooks and probes ready;
  * gives the program and its start-up time. */
-async function startVellixPage() {
-  const app = await startVellix();
+async function startVellixPage(env = vellixEnv) {
+  const app = await startVellix(env);
   const startup = await app.timeUntil(homeShown);
   await app.browser.waitUntil(() => app.browser.execute(() => !!window.__vellixTestHooks), {
     timeout: 30000,
@@ -110,6 +129,17 @@ async function startVellixPage() {
 
 // ---- setting up: a first start creates notes.db; the collections go in with the sqlite3 client.
 async function prepare() {
+  if (measures.tenThousand) await prepareCollections();
+  if (measures.search) await prepareSearch();
+  if (measures.startup) {
+    const bare = await startBare();
+    await bare.timeUntil(blankShown);
+    await bare.close();
+  }
+  if (measures.import) prepareSqliteImport(work);
+}
+
+async function prepareCollections() {
   log('preparing: first starts, the 10,000-note and 100,000-note collections');
   const first = await startVellix();
   await first.timeUntil(homeShown);
@@ -118,19 +148,40 @@ async function prepare() {
   copyFileSync(notesDb, freshDb);
   sqlite(seedSql());
   sqlite(undoSeedSql());
-  if (measures.startup) {
-    const bare = await startBare();
-    await bare.timeUntil(blankShown);
-    await bare.close();
-  }
-  prepareSqliteImport(work);
+  // The search index's triggers queued the notes written here; the program indexes them when it
+  // next opens notes.db, which is to be now and not in the first start measured.
+  const indexing = await startVellix();
+  await indexing.timeUntil(homeShown);
+  await indexing.close();
+}
+
+/** Indexed notes in the program's notes.db (waiting until it is open). */
+const indexedNotes = (app) =>
+  inPage(app, (done) =>
+    window.__vellixTestHooks.data.notesDb
+      .select('SELECT count(*) AS indexed FROM notes_search', [])
+      .then((rows) => done(rows[0].indexed)),
+  );
+
+async function prepareSearch() {
+  log('preparing: the 100,000 notes to search, indexed by the program');
+  const first = await startVellix(searchEnv);
+  await first.timeUntil(homeShown);
+  await first.close();
+  execFileSync('sqlite3', [searchDb], { input: searchSeedSql() });
+  const { app } = await startVellixPage(searchEnv);
+  const indexed = await indexedNotes(app);
+  await app.close();
+  if (indexed !== SEARCH_NOTE_COUNT) throw new Error(`the program indexed ${indexed} notes`);
+  prepareSearchBaselines(baselines, work, searchDb);
 }
 
 // ---- Vellix: one program for the 10,000-note collection, a fresh one for the 100,000-note one
 // (its peak memory is then that of showing it).
 async function vellixRound(round) {
-  await tenThousandNotes(round);
+  if (measures.tenThousand) await tenThousandNotes(round);
   if (measures.large) await hundredThousandNotes();
+  if (measures.search) await searchAtScale();
 }
 
 async function tenThousandNotes(round) {
@@ -207,6 +258,18 @@ async function hundredThousandNotes() {
   await app.close();
 }
 
+// A program of its own on the notes to search; then the index's filling, by the program's storage
+// library outside it.
+async function searchAtScale() {
+  const { app } = await startVellixPage(searchEnv);
+  await openSearchPanel(app);
+  await timeSearchQueries(app);
+  await timeSearchTyping(app);
+  await closeSearchPanel(app);
+  await app.close();
+  timeVellixFill(baselines, work);
+}
+
 // ---- the baselines: the bare web view, plain SQLite from C++, the sqlite3 client.
 async function baselineRound(round) {
   if (measures.drag) timePlainRenumber(baselines, notesDb, BENCH_POSITIONAL, 'move', NOTE_COUNT);
@@ -216,6 +279,10 @@ async function baselineRound(round) {
   if (measures.bridge) timePlainSelect(baselines, notesDb, BENCH_COLLECTION, NOTE_COUNT);
   if (measures.undo) timeSqliteUndo(notesDb);
   if (measures.import && round <= IMPORT_ROUNDS) timeSqliteImport(work, freshDb);
+  if (measures.search) {
+    timePlainSearch(baselines, searchDb);
+    timeSqliteFill(work);
+  }
   if (!measures.large && !measures.startup) return;
 
   const bare = await startBare();

@@ -5,6 +5,8 @@
 //   plain_sqlite_select <notes.db> <collection id> [runs=15]
 #include <sqlite3.h>
 
+#include "row_cells.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,7 +28,6 @@ int main(int argc, char** argv) {
   }
   const char* query =
       "SELECT *, 0 as isPositioned FROM notes WHERE collection_id = $1 ORDER BY created_at ASC";
-  using Cell = std::variant<std::monostate, long long, double, std::string>;
   std::vector<double> times;
   std::size_t rows_read = 0;
   for (int run = 0; run < runs; ++run) {
@@ -36,25 +37,7 @@ int main(int argc, char** argv) {
     sqlite3_bind_int64(statement, 1, std::atoll(argv[2]));
     std::vector<std::vector<Cell>> rows;
     while (sqlite3_step(statement) == SQLITE_ROW) {
-      const int columns = sqlite3_column_count(statement);
-      std::vector<Cell> row(static_cast<std::size_t>(columns));
-      for (int c = 0; c < columns; ++c) {
-        auto& cell = row[static_cast<std::size_t>(c)];
-        switch (sqlite3_column_type(statement, c)) {
-          case SQLITE_INTEGER:
-            cell = static_cast<long long>(sqlite3_column_int64(statement, c));
-            break;
-          case SQLITE_FLOAT:
-            cell = sqlite3_column_double(statement, c);
-            break;
-          case SQLITE_NULL:
-            break;
-          default:
-            cell = std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
-                               static_cast<std::size_t>(sqlite3_column_bytes(statement, c)));
-        }
-      }
-      rows.push_back(std::move(row));
+      rows.push_back(read_row(statement));
     }
     sqlite3_finalize(statement);
     rows_read = rows.size();

@@ -1,7 +1,10 @@
 // The rows of the table, in the order printed: what each compares with which baseline, and its
 // goal. A row is printed when its measurements were taken.
 import { ROUND_TRIPS } from './bridge.mjs';
+import { SEARCH_QUERIES, TYPED_WORD } from './search.mjs';
 import { UNDO_NOTE_COUNT } from './undo.mjs';
+
+const matches = (key) => (results) => results[`search.${key}.matches`]?.[0]?.toLocaleString('en');
 
 export const rows = [
   {
@@ -135,6 +138,60 @@ export const rows = [
     mine: 'enter.vellix',
     base: 'frame.enter',
     goal: 2,
+  },
+  ...SEARCH_QUERIES.flatMap((query) => [
+    {
+      name: (results) =>
+        `search "${query.text}" (${query.what}, ${matches(query.key)(results)} of 100,000 notes ` +
+        'match): set in the Ctrl+K field → its 50 best drawn',
+      mine: `search.${query.key}.vellix`,
+      base: `search.${query.key}.sqlite`,
+      baseName: 'same FTS5 query, LIMIT 50 with excerpts, in plain SQLite from C++',
+      goal: 2,
+      unit: 'ms',
+    },
+    {
+      name: `… its SELECT alone through the bridge (answer in the page)`,
+      mine: `search.${query.key}.select.vellix`,
+      base: `search.${query.key}.sqlite`,
+      baseName: 'same FTS5 query in plain SQLite from C++',
+      goal: null,
+      unit: 'ms',
+    },
+    {
+      name: `… the FTS5 query against a LIKE scan of the notes for the same word${query.words.length > 1 ? 's' : ''}`,
+      kind: 'speedup',
+      mine: `search.${query.key}.sqlite`,
+      base: `search.${query.key}.like`,
+      mineName: 'FTS5 query, plain SQLite',
+      baseName: 'LIKE over every note, newest 50, plain SQLite',
+      goal: null,
+      unit: 'ms',
+    },
+  ]),
+  {
+    name: `"${TYPED_WORD}" typed key by key into the Ctrl+K field at 100,000 notes: key → its answer drawn`,
+    kind: 'frames',
+    mine: 'search.typing.vellix',
+    base: 'frame.search',
+    goal: 3,
+  },
+  {
+    name: 'the same keys, 95th percentile',
+    kind: 'frames',
+    statistic: 'p95',
+    mine: 'search.typing.vellix',
+    base: 'frame.search',
+    goal: 3,
+  },
+  {
+    name: 'search index filled for 100,000 stored notes (the catch-up on opening, storage library)',
+    mine: 'fill.vellix',
+    base: 'fill.sqlite',
+    baseName:
+      'the same visible texts into the same FTS5 table by the sqlite3 client, one transaction',
+    goal: 1.5,
+    unit: 'ms',
   },
   {
     name: 'peak memory, all processes, 100,000-note collection open',

@@ -1,5 +1,6 @@
 // The table of figures: each row compares a Vellix measurement with a baseline of the same run,
-// as a ratio of medians, as a count of frame intervals, or (blank frames) as a plain count.
+// as a ratio of medians, as a count of frame intervals, or (blank frames) as a plain count; a
+// speed-up row compares two baselines.
 import { median, percentile, results } from './results.mjs';
 
 const format = (v) => (v >= 100 ? v.toFixed(0) : v.toFixed(1));
@@ -26,6 +27,17 @@ const kinds = {
       baseline: `${format(b)} ms (one frame, same page)`,
       figure: a / b,
       shown: `${(a / b).toFixed(2)} frames`,
+    };
+  },
+  // `speedup`: how many times faster the median of `mine` is than that of `base`.
+  speedup: ({ mine, base, unit, mineName, baseName }) => {
+    const a = median(results[mine]);
+    const b = median(results[base]);
+    return {
+      vellix: `${format(a)} ${unit} (${mineName})`,
+      baseline: `${format(b)} ${unit} (${baseName})`,
+      figure: b / a,
+      shown: `${(b / a).toFixed(b / a >= 10 ? 0 : 1)}× faster`,
     };
   },
   blank: ({ mine }) => {
@@ -59,8 +71,10 @@ export function printTable(rows, heading) {
     if (!results[row.mine] || (kind !== 'blank' && !results[row.base])) continue;
     const { vellix, baseline, figure, shown } = kinds[kind](row);
     const met = row.goal === null ? '—' : figure <= row.goal ? 'yes' : 'no';
+    // A name may tell what the run measured (how many notes a query matched).
+    const name = typeof row.name === 'function' ? row.name(results) : row.name;
     console.log(
-      `| ${row.name} | ${vellix} | ${baseline} | ${shown} | ${goalText({ ...row, kind })} | ${met} |`,
+      `| ${name} | ${vellix} | ${baseline} | ${shown} | ${goalText({ ...row, kind })} | ${met} |`,
     );
   }
 }
