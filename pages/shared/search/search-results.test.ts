@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { SearchHit } from '../data/search';
-import { excerptParts, groupByCollection } from './search-results';
+import { excerptParts, groupByCollection, shownOrder } from './search-results';
 
 const hit = (noteId: number, collectionId: number, collectionName: string): SearchHit => ({
   noteId,
@@ -27,6 +27,13 @@ describe('groupByCollection', () => {
 
   it('gives no group for no hits', () => {
     expect(groupByCollection([])).toEqual([]);
+  });
+});
+
+describe('shownOrder', () => {
+  it('lists the hits collection by collection, not in the order found', () => {
+    const found = [hit(1, 7, 'Work'), hit(2, 3, 'Trip'), hit(3, 7, 'Work')];
+    expect(shownOrder(groupByCollection(found)).map((h) => h.noteId)).toEqual([1, 3, 2]);
   });
 });
 

@@ -30,6 +30,11 @@ export function groupByCollection(hits: readonly SearchHit[]): ResultGroup[] {
   return [...groups.values()];
 }
 
+/** The hits in the order they are shown (collection by collection), which Up and Down follow. */
+export function shownOrder(groups: readonly ResultGroup[]): SearchHit[] {
+  return groups.flatMap((group) => group.hits);
+}
+
 /** The excerpt split at its match marks, on one line (its line breaks and tabs made spaces). */
 export function excerptParts(excerpt: string): ExcerptPart[] {
   const parts: ExcerptPart[] = [];
