@@ -1,8 +1,5 @@
+import { MATCH_END, MATCH_START } from '../search/search-results';
 import { notesDb } from './notes-db';
-
-/** Marks around the matched words in an excerpt (characters no note text holds). */
-export const MATCH_START = '\u0002';
-export const MATCH_END = '\u0003';
 
 /** How many words an excerpt shows around the match. */
 const EXCERPT_WORDS = 14;
@@ -30,10 +27,10 @@ export function searchNotes(
   }: { collectionId?: number | null; limit: number; order?: 'best' | 'newest' },
 ): Promise<SearchHit[]> {
   const inCollection = collectionId === null ? '' : 'AND n.collection_id = $3';
-  const values = collectionId === null ? [match, limit] : [match, limit, collectionId];
+  const values = [match, limit, collectionId, MATCH_START, MATCH_END];
   return notesDb.select<SearchHit[]>(
     `SELECT n.id AS noteId, n.collection_id AS collectionId, c.name AS collectionName,
-       snippet(notes_search, 0, char(2), char(3), '…', ${EXCERPT_WORDS}) AS excerpt
+       snippet(notes_search, 0, $4, $5, '…', ${EXCERPT_WORDS}) AS excerpt
      FROM notes_search
      JOIN notes n ON n.id = notes_search.rowid
      JOIN collections c ON c.id = n.collection_id

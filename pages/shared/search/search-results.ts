@@ -1,4 +1,8 @@
-import { MATCH_END, MATCH_START, type SearchHit } from '../data/search';
+import type { SearchHit } from '../data/search';
+
+/** Marks around the matched words in an excerpt (characters no note text holds). */
+export const MATCH_START = '\u0002';
+export const MATCH_END = '\u0003';
 
 /** A piece of an excerpt: matched words or the text between them. */
 export interface ExcerptPart {
