@@ -56,7 +56,7 @@ const TOPIC_WORDS = {
   merge deploy refactor test coverage benchmark latency database migration schema endpoint
   interface module library dependency build pipeline staging rollback monitoring logging alert
   incident outage hotfix changelog documentation architecture diagram estimate scope requirement
-  specification acceptance demo`,
+  blueprint acceptance demo`,
   Meetings: `meeting agenda minutes attendees action decision followup standup retrospective
   planning sync discussion topic notes summary question answer vote consensus objection proposal
   timeline owner blocker risk dependency update status recap presentation whiteboard call video

@@ -12,6 +12,7 @@ import {
   openCollection,
   runSql,
   seedNotes,
+  selectorTexts,
   typeText,
   view,
   waitFor,
@@ -205,12 +206,7 @@ test('a result opens in the positional shown when it holds the note, else in a d
     `INSERT INTO positionals (id, name, collection_id) VALUES (1, 'Plan', 1);
      INSERT INTO positioned_notes VALUES (1, 2, 0, 0), (1, 4, 1, 1);`,
   );
-  const read = async (settings) => {
-    await app.browser.execute(
-      (v) => window.__vellixTestHooks.settings.setCollectionView(v),
-      settings,
-    );
-  };
+  const read = (settings) => hook(app, 'settings', 'setCollectionView', settings);
 
   // the positional holds "interview notes": it stays shown, the note focused in it
   await read(view({ editModeId: 2, viewCategoryId: 3, viewModeId: 1 }));
@@ -225,12 +221,7 @@ test('a result opens in the positional shown when it holds the note, else in a d
       ),
     'the note to take the focus',
   );
-  assert.equal(
-    await app.browser.execute(
-      () => document.querySelector('button.selector[aria-label="View"] .selectorText')?.textContent,
-    ),
-    'Plan',
-  );
+  assert.equal((await selectorTexts(app)).view, 'Plan');
 
   // Read-Only, and the positional lacks the note: a date order shows it, ringed, unfocused
   await read(view({ editModeId: 3, viewCategoryId: 3, viewModeId: 1 }));
@@ -247,9 +238,7 @@ test('a result opens in the positional shown when it holds the note, else in a d
       ),
     'the found note to be ringed',
   );
-  const viewShown = await app.browser.execute(
-    () => document.querySelector('button.selector[aria-label="View"] .selectorText')?.textContent,
-  );
+  const viewShown = (await selectorTexts(app)).view;
   assert.notEqual(viewShown, 'Plan');
   assert.equal(
     await app.browser.execute(
