@@ -12,6 +12,7 @@ import {
 } from '../shared/note/note-entry';
 import type { SortOrder } from '../shared/state/enums';
 import { sortByDate } from './date-order';
+import { applyBlockMove, type BlockMove } from './branch-moves';
 import { entryIndex, moveEntry } from './list-edits';
 import type { NoteSelection } from './note-selection.svelte';
 import type { UndoStep } from '../shared/undo/undo-step';
@@ -98,6 +99,29 @@ export class CollectionNotes {
     if (!moveEntry(moved, from, to)) return false;
     this.#entries = moved;
     return true;
+  }
+
+  /** Moves a run of entries (a branch) as one; see `BlockMove`. */
+  moveBlock(move: BlockMove): void {
+    this.#entries = applyBlockMove(this.#entries, move);
+  }
+
+  /**
+   * Gives the entries from `start` on these depths, stored for the saved ones in positional
+   * `positionalId` in one command.
+   */
+  setDepths(start: number, depths: readonly number[], positionalId: number, step: UndoStep): void {
+    const stored: StoredPosition[] = [];
+    depths.forEach((indents, offset) => {
+      const entry = this.#entries[start + offset];
+      if (!entry) return;
+      entry.indents = indents;
+      if (entry.id !== UNSAVED_ID) {
+        stored.push({ noteId: entry.id, position: entry.position ?? start + offset, indents });
+      }
+    });
+    if (stored.length > 0)
+      void storePositions(positionalId, stored, step).catch(logFailure('storing the depths'));
   }
 
   /** Takes these entries (cut notes) out of the list and the selection at once. */

@@ -33,6 +33,9 @@ import {
 } from '../shared/state/settings';
 import { pageTitle, type CollectionTarget } from '../shared/state/stores';
 import type { Theme } from '../shared/state/themes';
+import { branchEnd, branchStep, shiftedDepths, type BlockMove } from './branch-moves';
+import { foldedAncestors, foldList, shownDrop, shownStep, type FoldedList } from './fold-view';
+import { OutlineFolds } from './outline-folds.svelte';
 import { CollectionNotes } from './collection-notes.svelte';
 import { focusStep } from './focus-moves';
 import { NoteSelection } from './note-selection.svelte';
@@ -50,7 +53,7 @@ import {
 import { ViewLoader, type LoadShowing } from './view-loader.svelte';
 import { recordMakingStep } from '../shared/undo/entry-steps';
 import { announce } from '../shared/undo/undo-notice';
-import { newStep, StepLabel, type UndoStep } from '../shared/undo/undo-step';
+import { newStep, StepLabel, type StepLabelText, type UndoStep } from '../shared/undo/undo-step';
 
 /** What the page's operations need from the page's elements. */
 export interface PageSurface {
@@ -81,11 +84,17 @@ export class CollectionSession {
   #themes = $state.raw<Theme[]>([]);
   #theme = $state.raw<Theme | null>(null);
   #focusNoteId = $state<number | null>(null);
+  #focusHolder = false;
   #foundNoteId = $state<number | null>(null);
   readonly #noteToShow: number | null;
   #pageWidth = $state(DEFAULT_PAGE_WIDTH);
   readonly selection = new NoteSelection();
   readonly notes = new CollectionNotes(this.selection);
+  readonly folds = new OutlineFolds();
+  // What the list draws: the notes outside folded branches (a date view folds nothing).
+  readonly #folding = $derived(
+    foldList(this.notes.entries, this.positionalView ? this.folds.folded : new Set<number>()),
+  );
 
   readonly #surface: PageSurface;
   readonly #loader: ViewLoader;
@@ -162,6 +171,11 @@ export class CollectionSession {
   /** Whether the notes of the view are still being read (a long list arrives a page at a time). */
   get loading(): boolean {
     return this.#loader.loading;
+  }
+
+  /** The notes drawn, and where each is in the whole list. */
+  get shown(): FoldedList<NoteEntry> {
+    return this.#folding;
   }
 
   get positionalView(): boolean {
@@ -266,6 +280,7 @@ export class CollectionSession {
   }
 
   async #loadNotes(view: ViewOption, showing?: LoadShowing): Promise<void> {
+    void this.folds.show(isDateView(view) ? null : view.id);
     if (!(await this.#loader.load(view, showing))) return;
     // A list read anew renumbers for no action of the user's.
     this.#orderStep = null;
@@ -392,6 +407,37 @@ export class CollectionSession {
     });
   };
 
+  /**
+   * Ctrl+click or Ctrl+Enter on the note at `index`: it joins the selection or leaves it, with the
+   * notes it hides when it is folded.
+   */
+  toggleSelected = (index: number): void => {
+    const block = this.#withHidden(index);
+    if (block[0]?.selected === true) this.selection.unselectEach(block);
+    else this.selection.selectAll(block);
+  };
+
+  /** Shift+click or Shift+Enter: the range up to the note at `index`, and what it hides. */
+  selectRange = (index: number): void => {
+    const [entry, ...hidden] = this.#withHidden(index);
+    if (!entry) return;
+    this.selection.rangeSelect(this.notes.entries, entry);
+    this.selection.selectAll(hidden);
+  };
+
+  /** How many selected notes are hidden in folded branches. */
+  get hiddenSelected(): number {
+    if (!this.#folding.hides || this.selection.size === 0) return 0;
+    return this.selection.entries.filter(
+      (entry) => this.#folding.shownIndex(this.notes.entries.indexOf(entry)) < 0,
+    ).length;
+  }
+
+  /** The entry at `index` and the entries its fold hides. */
+  #withHidden(index: number): NoteEntry[] {
+    return this.notes.entries.slice(index, index + 1 + this.#folding.hiddenBelow(index));
+  }
+
   /** Takes cut notes out of the list (and the selection) at once; `step` is the cut's. */
   removeEntries = (entries: readonly NoteEntry[], step: UndoStep): void => {
     this.#orderStep = step;
@@ -401,43 +447,80 @@ export class CollectionSession {
 
   // --- Callbacks of the notes -------------------------------------------------------------------
 
-  requestFocus(entry: NoteEntry | undefined): void {
+  requestFocus(entry: NoteEntry | undefined, { holder = false }: { holder?: boolean } = {}): void {
     if (!entry) return;
+    this.#revealEntry(entry);
+    this.#focusHolder = holder;
     // Cleared first, so asking again for the same note is a change the note sees.
     this.#focusNoteId = null;
     this.#focusNoteId = entry.id;
   }
+
+  /** Whether the focus request is for the note's holder rather than its text. */
+  get focusHolder(): boolean {
+    return this.#focusHolder;
+  }
+
+  /** Unfolds the branches that hide `entry`, so that it can be shown. */
+  #revealEntry(entry: NoteEntry): void {
+    if (!this.#folding.hides) return;
+    const index = this.notes.entries.indexOf(entry);
+    if (index < 0 || this.#folding.shownIndex(index) >= 0) return;
+    this.folds.unfold(foldedAncestors(this.notes.entries, index, this.folds.folded));
+  }
+
+  /** Ctrl+. or the fold control: hides or shows the branch below the note at `index`. */
+  toggleFold = (index: number): void => {
+    const entries = this.notes.entries;
+    const entry = entries[index];
+    if (!this.positionalView || !entry || entry.id === UNSAVED_ID) return;
+    if (!this.folds.folded.has(entry.id) && branchEnd(entries, index) === index + 1) return;
+    const present = new Set(entries.map((candidate) => candidate.id));
+    this.folds.toggle(entry.id, (id) => present.has(id));
+  };
 
   /** The focus request was carried out (or could not be): nothing is asked any more. */
   focusTaken(): void {
     this.#focusNoteId = null;
   }
 
-  forceFocusChange = (index: number, reason: FocusMove, noteIsEmpty: boolean): void => {
-    this.#whenAllShown(() => this.#changeFocus(index, reason, noteIsEmpty));
+  forceFocusChange = (
+    index: number,
+    reason: FocusMove,
+    noteIsEmpty: boolean,
+    holder = false,
+  ): void => {
+    this.#whenAllShown(() => this.#changeFocus(index, reason, noteIsEmpty, holder));
   };
 
-  #changeFocus(index: number, reason: FocusMove, noteIsEmpty: boolean): void {
+  #changeFocus(index: number, reason: FocusMove, noteIsEmpty: boolean, holder: boolean): void {
+    // Steps are taken among the drawn notes: a folded branch is passed over whole.
     const notes = this.notes.entries;
-    const step = focusStep(notes.length, index, reason, noteIsEmpty, this.positionalView);
+    const view = this.#folding;
+    const at = view.shownIndex(index);
+    if (at < 0 && index < notes.length) return;
+    const shownAt = at < 0 ? view.shown.length : at;
+    const step = focusStep(view.shown.length, shownAt, reason, noteIsEmpty, this.positionalView);
     switch (step.kind) {
       case 'focus':
-        this.requestFocus(notes[step.index]);
+        this.requestFocus(notes[view.fullIndex(step.index)], { holder });
         break;
       case 'appendMode':
         void this.changeEditMode(APPEND_MODE_ID);
         break;
       case 'newNoteAt': {
+        const before = view.shown[step.index - 1];
+        const place = step.index < view.shown.length ? view.fullIndex(step.index) : notes.length;
         const entry = makeUnsavedEntry({
           isPositioned: true,
-          position: step.index,
-          indents: notes[step.index - 1]?.indents ?? 0,
+          position: place,
+          indents: before?.indents ?? 0,
         });
         // The notes after it move down at once; the note itself is stored once typed into.
         const making = newStep(StepLabel.newNote);
         recordMakingStep(entry, making);
         this.#orderStep = making;
-        this.notes.insert(step.index, entry);
+        this.notes.insert(place, entry);
         this.requestFocus(entry);
         break;
       }
@@ -446,10 +529,63 @@ export class CollectionSession {
     }
   }
 
-  moveNote = (from: number, to: number): void => {
+  /**
+   * Ctrl+Up/Down: the note past the drawn note above or below it. A folded note takes the notes it
+   * hides along, and a folded neighbour is passed with its hidden notes.
+   */
+  moveNote = (index: number, direction: 'up' | 'down', holder = false): void => {
+    this.#moveBlock(index, holder, StepLabel.moveNote, () =>
+      shownStep(this.#folding, index, direction),
+    );
+  };
+
+  /** A drag dropped on the note at `target`: with Alt held the dragged note's branch goes along. */
+  dropNote = (from: number, target: number, withBranch: boolean): void => {
+    this.#moveBlock(
+      from,
+      false,
+      withBranch ? StepLabel.moveBranch : StepLabel.moveNote,
+      (entries) => shownDrop(entries, this.#folding, from, target, withBranch),
+    );
+  };
+
+  /** Alt+Shift+Up/Down: the note and its branch past the previous or next branch of its depth. */
+  moveBranch = (index: number, direction: 'up' | 'down', holder = false): void => {
+    if (!this.positionalView) return;
+    this.#moveBlock(index, holder, StepLabel.moveBranch, (entries) =>
+      branchStep(entries, index, direction),
+    );
+  };
+
+  #moveBlock(
+    index: number,
+    holder: boolean,
+    label: StepLabelText,
+    plan: (entries: readonly NoteEntry[]) => BlockMove | null,
+  ): void {
     this.#whenAllShown(() => {
-      this.#orderStep = newStep(StepLabel.moveNote);
-      if (this.notes.move(from, to)) this.requestFocus(this.notes.entries[to]);
+      const entry = this.notes.entries[index];
+      const move = plan(this.notes.entries);
+      if (!entry || !move) return;
+      this.#orderStep = newStep(label);
+      this.notes.moveBlock(move);
+      this.requestFocus(entry, { holder });
+    });
+  }
+
+  /**
+   * Alt+Shift+Right/Left: the note and its branch one level deeper or shallower, or not at all
+   * when a note of it would pass the theme's limit or the top level.
+   */
+  shiftBranch = (index: number, by: 1 | -1): void => {
+    const theme = this.#theme;
+    const positionalId = shownPositionalId(this.#collectionView);
+    if (!theme || positionalId === null || !this.positionalView) return;
+    this.#whenAllShown(() => {
+      const depths = shiftedDepths(this.notes.entries, index, by, theme.maxIndents);
+      if (!depths) return;
+      const step = newStep(by === 1 ? StepLabel.indentBranch : StepLabel.outdentBranch);
+      this.notes.setDepths(index, depths, positionalId, step);
     });
   };
 

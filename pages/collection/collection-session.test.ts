@@ -494,12 +494,12 @@ describe('focus and moves', () => {
     expect(session.editMode.name).toBe('Append');
   });
 
-  it('moveNote moves the entry and asks it to take the focus; out of range does nothing', async () => {
+  it('moveNote moves the entry and asks it to take the focus; past the end does nothing', async () => {
     const session = await started();
-    session.moveNote(0, 1);
+    session.moveNote(0, 'down');
     expect([ids(session), session.focusNoteId]).toEqual([[11, 10, 12], 10]);
     session.focusTaken();
-    session.moveNote(2, 3);
+    session.moveNote(2, 'down');
     expect([ids(session), session.focusNoteId]).toEqual([[11, 10, 12], null]);
   });
 });
@@ -519,7 +519,7 @@ describe('followPositions', () => {
     );
     expect(commands().execute).toBe(1);
     // Then 12 goes to the end: both stored notes move, in one command.
-    session.moveNote(0, 2);
+    session.dropNote(0, 2, false);
     session.followPositions();
     await vi.waitFor(() =>
       expect(placements()).toEqual([
@@ -544,7 +544,7 @@ describe('followPositions', () => {
     await vi.waitFor(() => expect(db.steps).toHaveLength(1));
     const [[enterLabel, enterId]] = stepsOf() as [[string, string]];
     expect(enterLabel).toBe('New Note');
-    session.moveNote(0, 2);
+    session.dropNote(0, 2, false);
     session.followPositions();
     await vi.waitFor(() => expect(db.steps).toHaveLength(2));
     expect(stepsOf()[1]?.[0]).toBe('Move Note');
@@ -565,7 +565,7 @@ describe('followPositions', () => {
   it('leaves the entries of a date view alone', async () => {
     const session = await started();
     const commands = countCommands();
-    session.moveNote(0, 2);
+    session.dropNote(0, 2, false);
     session.followPositions();
     await settle();
     expect([commands(), session.notes.entries.map((entry) => entry.position)]).toEqual([
@@ -626,7 +626,7 @@ describe('selection of the page', () => {
     const session = await started();
     session.selection.toggle(session.notes.entries[0]!);
     session.selection.toggle(session.notes.entries[2]!);
-    session.moveNote(0, 1);
+    session.moveNote(0, 'down');
     // Now 11, 10, 12: the same two notes are still the selected ones.
     expect(session.notes.entries.map((entry) => Boolean(entry.selected))).toEqual([
       false,
@@ -667,7 +667,7 @@ describe('an outline longer than its first page', () => {
     await vi.waitFor(() => expect(session.notes.entries).toHaveLength(100));
     expect(session.loading).toBe(true);
 
-    session.moveNote(0, 1);
+    session.moveNote(0, 'down');
     session.forceFocusChange(1, FocusMove.Enter, false);
     session.selectAll();
     session.followPositions();
@@ -693,5 +693,92 @@ describe('an outline longer than its first page', () => {
       ]),
     );
     expect(placements().at(-1)).toEqual([1249, 252, 0]);
+  });
+});
+
+describe('branches and folds of an outline', () => {
+  // "Plan" becomes 12, its child 10, then 11 at the top level.
+  beforeEach(() => db.run('INSERT INTO positioned_notes VALUES (7, 11, 2, 0)'));
+
+  const labels = () => db.steps.map(({ label }) => label);
+
+  it('moves a branch whole past the next one, renumbered in one step', async () => {
+    const session = await started(storedViews(2));
+    session.moveBranch(0, 'down');
+    session.followPositions();
+    expect(ids(session)).toEqual([11, 12, 10]);
+    await vi.waitFor(() =>
+      expect(placements()).toEqual([
+        [11, 0, 0],
+        [12, 1, 0],
+        [10, 2, 1],
+      ]),
+    );
+    expect([labels(), session.focusNoteId]).toEqual([['Move Branch'], 12]);
+    // A child cannot leave its parent by a branch move.
+    session.moveBranch(2, 'up');
+    expect(ids(session)).toEqual([11, 12, 10]);
+  });
+
+  it('indents and outdents a branch whole, and not past the top level', async () => {
+    const session = await started(storedViews(2));
+    session.shiftBranch(0, 1);
+    await vi.waitFor(() =>
+      expect(placements()).toEqual([
+        [12, 0, 1],
+        [10, 1, 2],
+        [11, 2, 0],
+      ]),
+    );
+    session.shiftBranch(0, -1);
+    session.shiftBranch(0, -1);
+    await vi.waitFor(() => expect(placements()[1]).toEqual([10, 1, 1]));
+    expect(labels()).toEqual(['Indent Branch', 'Outdent Branch']);
+  });
+
+  it('a fold hides the branch, is stored, and is there again in a new page', async () => {
+    const session = await started(storedViews(2));
+    session.toggleFold(0);
+    expect(session.shown.shown.map((entry) => entry.id)).toEqual([12, 11]);
+    await vi.waitFor(() => expect(settings.file()?.['positional-folds-7']).toEqual([12]));
+    // Folding changes nothing stored in the outline.
+    expect(placements()).toEqual([
+      [12, 0, 0],
+      [10, 1, 1],
+      [11, 2, 0],
+    ]);
+    const again = new CollectionSession(trip, surface as unknown as PageSurface);
+    await again.start();
+    await vi.waitFor(() => expect(again.shown.shown.map((entry) => entry.id)).toEqual([12, 11]));
+    // A note without a branch has nothing to fold.
+    again.toggleFold(2);
+    expect(again.folds.folded).toEqual(new Set([12]));
+  });
+
+  it('Enter on a folded note starts the new note after what it hides', async () => {
+    const session = await started(storedViews(2));
+    session.toggleFold(0);
+    session.forceFocusChange(0, FocusMove.Enter, false);
+    expect(ids(session)).toEqual([12, 10, UNSAVED_ID, 11]);
+    expect(session.notes.entries[2]).toMatchObject({ indents: 0, position: 2 });
+    // The arrows pass over the hidden note.
+    session.forceFocusChange(0, FocusMove.ArrowDown, false);
+    expect(session.focusNoteId).toBe(UNSAVED_ID);
+  });
+
+  it('selecting a folded note takes what it hides; focusing a hidden note unfolds it', async () => {
+    const session = await started(storedViews(2));
+    session.toggleFold(0);
+    session.toggleSelected(0);
+    expect([session.selection.entries.map((entry) => entry.id), session.hiddenSelected]).toEqual([
+      [12, 10],
+      1,
+    ]);
+    session.toggleSelected(0);
+    session.selectRange(2);
+    session.selectRange(0);
+    expect(session.selection.entries.map((entry) => entry.id).sort()).toEqual([10, 11, 12]);
+    session.requestFocus(session.notes.entries[1]);
+    expect(session.shown.shown.map((entry) => entry.id)).toEqual([12, 10, 11]);
   });
 });

@@ -6,8 +6,8 @@ export interface HolderDrag {
   enabled: () => boolean;
   /** Number of entries in the list. */
   count: () => number;
-  /** Moves the entry at `from` to `to`. */
-  moveNote: (from: number, to: number) => void;
+  /** Moves the entry at `from` to where `to` is; `withBranch` (Alt held): with its branch. */
+  dropNote: (from: number, to: number, withBranch: boolean) => void;
   /** The element the list scrolls in; it scrolls while a drag is held near its top or bottom. */
   view: () => Element | undefined;
 }
@@ -44,7 +44,7 @@ export function droppedIndex(text: string, count: number): number | null {
 /**
  * Drag and drop of the note holders of a list in an outline, listened for once on the list: a
  * dragged holder carries its index as plain text, and a drop on another holder moves the dragged
- * note to that holder's place. Nothing dropped on a holder lands in a note's text.
+ * note to that holder's place (with its branch when Alt is held at the drop). Nothing dropped on a holder lands in a note's text.
  */
 export function holderDrag(drag: HolderDrag): Attachment<HTMLElement> {
   return (list) => {
@@ -68,7 +68,7 @@ export function holderDrag(drag: HolderDrag): Attachment<HTMLElement> {
       if (index < 0 || !drag.enabled()) return;
       event.preventDefault();
       const from = droppedIndex(event.dataTransfer?.getData(DRAG_TYPE) ?? '', drag.count());
-      if (from !== null) drag.moveNote(from, index);
+      if (from !== null) drag.dropNote(from, index, event.altKey);
     };
     list.addEventListener('dragstart', onDragstart);
     list.addEventListener('dragover', onDragover);

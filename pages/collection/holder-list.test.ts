@@ -102,7 +102,10 @@ describe('holderSelection', () => {
 
 describe('holderDrag', () => {
   /** A drag event with a data store of its own (the test document has none). */
-  function dragEvent(type: string, carried = ''): Event & { data: Map<string, string> } {
+  function dragEvent(
+    type: string,
+    carried = '',
+  ): Event & { data: Map<string, string>; altKey: boolean } {
     const event = new Event(type, { bubbles: true, cancelable: true });
     const data = new Map([['text/plain', carried]]);
     const dataTransfer = {
@@ -110,7 +113,7 @@ describe('holderDrag', () => {
       setData: (kind: string, value: string) => data.set(kind, value),
       getData: (kind: string) => data.get(kind) ?? '',
     };
-    return Object.assign(event, { dataTransfer, data });
+    return Object.assign(event, { dataTransfer, data, altKey: false });
   }
 
   function setUp(enabled: boolean, view?: Element) {
@@ -119,7 +122,7 @@ describe('holderDrag', () => {
     holderDrag({
       enabled: () => enabled,
       count: () => FIRST + notes.length,
-      moveNote,
+      dropNote: moveNote,
       view: () => view,
     })(list);
     return { list, moveNote };
@@ -138,7 +141,13 @@ describe('holderDrag', () => {
       true,
       true,
     ]);
-    expect(moveNote.mock.calls).toEqual([[FIRST + 1, FIRST + 3]]);
+    // Alt held at the drop takes the note's branch along.
+    const altDrop = Object.assign(dragEvent('drop', '40'), { altKey: true });
+    deepest(list, 2).dispatchEvent(altDrop);
+    expect(moveNote.mock.calls).toEqual([
+      [FIRST + 1, FIRST + 3, false],
+      [FIRST, FIRST + 2, true],
+    ]);
   });
 
   it.each([

@@ -13,14 +13,24 @@ export interface NoteHost {
   readonly editable: boolean;
   /** The theme an outline's notes are drawn in. */
   readonly theme: Theme | null;
+  /** Whether any note of the list is selected. */
+  readonly hasSelection: boolean;
   /** Whether the entry is drawn selected; read where the drawing follows changes of selection. */
   isSelected(entry: NoteEntry): boolean;
   /** Whether the entry is the note a search opened the page on, drawn ringed. */
   isFound(entry: NoteEntry): boolean;
   /** Where an unsaved note is stored, and the positional its indents are stored in. */
   saveTarget(): SaveTarget;
-  forceFocusChange(index: number, reason: FocusMove, empty: boolean): void;
-  moveNote(from: number, to: number): void;
+  /** `holder`: the focus goes to the holder of the note it reaches, not into its text. */
+  forceFocusChange(index: number, reason: FocusMove, empty: boolean, holder?: boolean): void;
+  /** Moves the note at `index` past the note shown above or below it. */
+  moveNote(index: number, direction: 'up' | 'down'): void;
+  /** Moves the note at `index` with its branch past the branch before or after it. */
+  moveBranch(index: number, direction: 'up' | 'down'): void;
+  /** Indents (1) or outdents (-1) the note at `index` with its branch. */
+  shiftBranch(index: number, by: 1 | -1): void;
+  /** Hides or shows the branch below the note at `index`. */
+  toggleFold(index: number): void;
   /** `step`: the step of the undo history the deletion (and the renumbering after it) joins. */
   deleteSavedNote(noteId: number, index: number, step: UndoStep): Promise<void>;
   deleteUnsavedNote(index: number, step: UndoStep): Promise<void>;

@@ -1,14 +1,21 @@
 import { describe, expect, it } from 'vitest';
-import { noteKeyAction, suppressesDefault } from './note-keys';
+import { noteKeyAction, noteKeys, suppressesDefault } from './note-keys';
 
 const press = (
   key: string,
-  modifiers: { ctrl?: boolean; shift?: boolean; code?: string; composing?: boolean } = {},
+  modifiers: {
+    ctrl?: boolean;
+    shift?: boolean;
+    alt?: boolean;
+    code?: string;
+    composing?: boolean;
+  } = {},
 ) => ({
   key,
   code: modifiers.code ?? key,
   ctrlKey: modifiers.ctrl ?? false,
   shiftKey: modifiers.shift ?? false,
+  altKey: modifiers.alt ?? false,
   isComposing: modifiers.composing ?? false,
   keyCode: 0,
 });
@@ -35,6 +42,19 @@ describe('noteKeyAction', () => {
     ['Ctrl+ArrowRight', press('ArrowRight', { ctrl: true }), 'indent'],
     ['Ctrl+ArrowLeft', press('ArrowLeft', { ctrl: true }), 'outdent'],
     ['Ctrl+a', press('a', { ctrl: true }), 'selectText'],
+    ['Alt+Enter', press('Enter', { alt: true }), 'lineBreak'],
+    ['Alt+Shift+ArrowUp', press('ArrowUp', { alt: true, shift: true }), 'branchUp'],
+    ['Alt+Shift+ArrowDown', press('ArrowDown', { alt: true, shift: true }), 'branchDown'],
+    ['Alt+Shift+ArrowRight', press('ArrowRight', { alt: true, shift: true }), 'branchIndent'],
+    ['Alt+Shift+ArrowLeft', press('ArrowLeft', { alt: true, shift: true }), 'branchOutdent'],
+    [
+      'Ctrl+Alt+Shift+ArrowUp (not a branch key)',
+      press('ArrowUp', { ctrl: true, alt: true, shift: true }),
+      'moveUp',
+    ],
+    ['Alt+ArrowUp', press('ArrowUp', { alt: true }), 'focusUp'],
+    ['Ctrl+.', press('.', { ctrl: true }), 'fold'],
+    ['Escape', press('Escape'), 'leave'],
     ['Ctrl+Shift+A', press('A', { ctrl: true, shift: true }), 'selectText'],
   ])('%s', (_name, event, action) => {
     expect(noteKeyAction(event)).toBe(action);
@@ -46,7 +66,9 @@ describe('noteKeyAction', () => {
     ['Backspace', press('Backspace')],
     ['a', press('a')],
     ['Ctrl+b', press('b', { ctrl: true })],
-    ['Escape', press('Escape')],
+    ['Shift+Escape', press('Escape', { shift: true })],
+    ['Alt+ArrowLeft (the history key)', press('ArrowLeft', { alt: true })],
+    ['.', press('.')],
     ['an unidentified key', press('Unidentified', { code: 'IntlRo' })],
     ['Enter while an input method composes', press('Enter', { composing: true })],
     ['ArrowDown while an input method composes', press('ArrowDown', { composing: true })],
@@ -56,19 +78,11 @@ describe('noteKeyAction', () => {
     expect(noteKeyAction(event)).toBeNull();
   });
 
-  it('keeps the default of Ctrl+A only', () => {
-    const actions = [
-      'enter',
-      'passOn',
-      'moveUp',
-      'moveDown',
-      'focusUp',
-      'focusDown',
-      'delete',
-      'indent',
-      'outdent',
+  it('keeps the default of Ctrl+A, and of Escape, which the note decides on', () => {
+    const actions = new Set(noteKeys.map((binding) => binding.action));
+    expect([...actions].filter((action) => !suppressesDefault(action))).toEqual([
+      'leave',
       'selectText',
-    ] as const;
-    expect(actions.filter((action) => !suppressesDefault(action))).toEqual(['selectText']);
+    ]);
   });
 });

@@ -1,13 +1,21 @@
 import { belongsToInputMethod } from '../keys/input-method';
+import { lookUpKey, type KeyBinding } from '../keys/key-binding';
 
 /** What a key press in an editable note does. */
 export type NoteKeyAction =
   | 'enter'
+  | 'lineBreak'
   | 'passOn'
   | 'moveUp'
   | 'moveDown'
+  | 'branchUp'
+  | 'branchDown'
+  | 'branchIndent'
+  | 'branchOutdent'
+  | 'fold'
   | 'focusUp'
   | 'focusDown'
+  | 'leave'
   | 'delete'
   | 'indent'
   | 'outdent'
@@ -15,48 +23,86 @@ export type NoteKeyAction =
 
 type KeyPress = Pick<
   KeyboardEvent,
-  'key' | 'code' | 'ctrlKey' | 'shiftKey' | 'isComposing' | 'keyCode'
+  'key' | 'code' | 'ctrlKey' | 'shiftKey' | 'altKey' | 'isComposing' | 'keyCode'
 >;
 
 /**
- * The key's name. WebKitGTK names Shift+Tab "Unidentified" (the keyboard sends ISO_Left_Tab), so
- * the Tab key is told by its code there.
+ * The keys of an editable note, first match first. Enter never breaks a line (Alt+Enter does),
+ * the up and down arrows never move the caret inside a note, and Delete removes the whole note.
  */
-function keyName({ key, code }: Pick<KeyPress, 'key' | 'code'>): string {
-  return key === 'Unidentified' && code === 'Tab' ? 'Tab' : key;
-}
+export const noteKeys: readonly KeyBinding<NoteKeyAction>[] = [
+  { key: 'Enter', alt: true, action: 'lineBreak', does: 'Break the line inside the note' },
+  // Ctrl+Enter and Shift+Enter belong to the note's holder (selection).
+  { key: 'Enter', ctrl: true, action: 'passOn', does: null },
+  { key: 'Enter', shift: true, action: 'passOn', does: null },
+  {
+    key: 'Enter',
+    action: 'enter',
+    does: 'Go to the next note; in an outline, start a new note below',
+  },
+  {
+    key: 'ArrowUp',
+    ctrl: false,
+    alt: true,
+    shift: true,
+    action: 'branchUp',
+    does: 'Move the note with its branch up',
+  },
+  {
+    key: 'ArrowDown',
+    ctrl: false,
+    alt: true,
+    shift: true,
+    action: 'branchDown',
+    does: 'Move the note with its branch down',
+  },
+  {
+    key: 'ArrowRight',
+    ctrl: false,
+    alt: true,
+    shift: true,
+    action: 'branchIndent',
+    does: 'Indent the note with its branch',
+  },
+  {
+    key: 'ArrowLeft',
+    ctrl: false,
+    alt: true,
+    shift: true,
+    action: 'branchOutdent',
+    does: 'Outdent the note with its branch',
+  },
+  { key: 'ArrowUp', ctrl: true, action: 'moveUp', does: 'Move the note up' },
+  { key: 'ArrowDown', ctrl: true, action: 'moveDown', does: 'Move the note down' },
+  { key: 'ArrowUp', action: 'focusUp', does: 'Go to the note above' },
+  { key: 'ArrowDown', action: 'focusDown', does: 'Go to the note below' },
+  { key: 'Tab', shift: true, action: 'outdent', does: 'Outdent the note' },
+  { key: 'Tab', action: 'indent', does: 'Indent the note' },
+  { key: 'ArrowLeft', ctrl: true, action: 'outdent', does: 'Outdent the note' },
+  { key: 'ArrowRight', ctrl: true, action: 'indent', does: 'Indent the note' },
+  { key: '.', ctrl: true, action: 'fold', does: 'Fold or unfold the branch below the note' },
+  { key: 'Delete', action: 'delete', does: 'Delete the note' },
+  {
+    key: 'Escape',
+    ctrl: false,
+    shift: false,
+    alt: false,
+    action: 'leave',
+    does: 'Leave the note for its holder (with notes selected: deselect them)',
+  },
+  { key: 'a', ctrl: true, action: 'selectText', does: "Select the note's text" },
+];
 
 /**
- * The action of a key press, or null for a key that edits text as usual. Enter never breaks a
- * line, the up and down arrows never move the caret inside a note, and Delete removes the whole
- * note. Keys an input method is composing with are its own.
+ * The action of a key press, or null for a key that edits text as usual. Keys an input method is
+ * composing with are its own.
  */
 export function noteKeyAction(press: KeyPress): NoteKeyAction | null {
   if (belongsToInputMethod(press)) return null;
-  const { ctrlKey, shiftKey } = press;
-  const key = keyName(press);
-  switch (key) {
-    case 'Enter':
-      // Ctrl+Enter and Shift+Enter belong to the note's holder (selection).
-      return ctrlKey || shiftKey ? 'passOn' : 'enter';
-    case 'ArrowUp':
-      return ctrlKey ? 'moveUp' : 'focusUp';
-    case 'ArrowDown':
-      return ctrlKey ? 'moveDown' : 'focusDown';
-    case 'Delete':
-      return 'delete';
-    case 'Tab':
-      return shiftKey ? 'outdent' : 'indent';
-    case 'ArrowLeft':
-      return ctrlKey ? 'outdent' : null;
-    case 'ArrowRight':
-      return ctrlKey ? 'indent' : null;
-    default:
-      return ctrlKey && key.toLowerCase() === 'a' ? 'selectText' : null;
-  }
+  return lookUpKey(noteKeys, press);
 }
 
-/** Every action but selecting the note's own text replaces the key's default. */
+/** Every action but selecting the note's own text (and leaving, decided by the note) replaces the key's default. */
 export function suppressesDefault(action: NoteKeyAction): boolean {
-  return action !== 'selectText';
+  return action !== 'selectText' && action !== 'leave';
 }

@@ -11,6 +11,7 @@ const COLOR_MODE_KEY = 'color-mode';
 const COLLECTION_VIEW_KEY_PREFIX = 'collection-views-';
 const PAGE_WIDTH_KEY = 'page-width';
 const THEME_LIST_KEY = 'theme-list';
+const FOLDED_NOTES_KEY_PREFIX = 'positional-folds-';
 
 async function store(key: string, value: SettingValue): Promise<void> {
   await settingsStore.set(key, value);
@@ -49,6 +50,20 @@ export function getCollectionView(collectionId: number): Promise<CollectionView 
 
 export function setCollectionView(view: CollectionView): Promise<void> {
   return storeInBackground(collectionViewKey(view.id), view);
+}
+
+/**
+ * The ids of the notes whose branches are folded in positional `positionalId`; anything stored
+ * there that is not a list of note ids reads as nothing folded.
+ */
+export async function getFoldedNotes(positionalId: number): Promise<number[]> {
+  const stored = await settingsStore.get<unknown>(`${FOLDED_NOTES_KEY_PREFIX}${positionalId}`);
+  if (!Array.isArray(stored)) return [];
+  return stored.filter((id): id is number => Number.isSafeInteger(id));
+}
+
+export function setFoldedNotes(positionalId: number, noteIds: readonly number[]): Promise<void> {
+  return storeInBackground(`${FOLDED_NOTES_KEY_PREFIX}${positionalId}`, [...noteIds]);
 }
 
 /** Maximum page width in pixels, or null when never set. */

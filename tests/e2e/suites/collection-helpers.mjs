@@ -211,11 +211,12 @@ export async function note(app, index) {
   return app.browser.$(`.noteHolder[data-index="${index}"] > .noteContent`);
 }
 
-/** Which element has the focus: "append", "note <index>" or its tag name. */
+/** Which element has the focus: "append", "note <index>", "holder <index>" or its tag name. */
 export function focused(app) {
   return app.browser.execute(() => {
     const active = document.activeElement;
     if (active?.classList.contains('appendInput')) return 'append';
+    if (active?.classList.contains('noteHolder')) return `holder ${active.dataset.index}`;
     const holder = active?.parentElement;
     if (active?.classList.contains('noteContent') && holder?.classList.contains('noteHolder'))
       return `note ${holder.dataset.index}`;
@@ -382,21 +383,26 @@ export function labels(app) {
 }
 
 /**
- * Drags note holder `from` onto note holder `to` with the real pointer (X events through
- * xdotool), so the web view runs its own drag and drop.
+ * Drags note holder `from` onto note holder `to` (in list order among the holders drawn) with the real
+ * pointer (X events through xdotool), so the web view runs its own drag and drop. `alt`: Alt is
+ * held from just after the press (a press with Alt held is a window manager's window move).
+ * One drag per program: under the virtual display the web view takes no press after a drop.
  */
-export async function dragNote(app, from, to) {
+export async function dragNote(app, from, to, { alt = false } = {}) {
   const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
   const [window] = xdotool('search', '--onlyvisible', '--pid', String(app.programPid())).split(
     '\n',
   );
   const geometry = xdotool('getwindowgeometry', '--shell', window);
   const origin = (name) => Number(new RegExp(`^${name}=(-?\\d+)`, 'm').exec(geometry)[1]);
+  // In list order: the windowed list keeps a moved note's element where it was in the document.
   const centres = await app.browser.execute(() =>
-    [...document.querySelectorAll('.noteHolder .noteContent')].map((note) => {
-      const box = note.getBoundingClientRect();
-      return [box.x + box.width / 2, box.y + box.height / 2];
-    }),
+    [...document.querySelectorAll('.noteHolder[data-index]')]
+      .sort((a, b) => Number(a.dataset.index) - Number(b.dataset.index))
+      .map((holder) => {
+        const box = holder.querySelector(':scope > .noteContent').getBoundingClientRect();
+        return [box.x + box.width / 2, box.y + box.height / 2];
+      }),
   );
   const point = ([x, y]) => [
     String(Math.round(origin('X') + x)),
@@ -405,6 +411,7 @@ export async function dragNote(app, from, to) {
   const [[fromX, fromY], [toX, toY]] = [centres[from], centres[to]];
   xdotool('mousemove', '--sync', ...point([fromX, fromY]));
   xdotool('mousedown', '1');
+  if (alt) xdotool('keydown', 'alt');
   for (let step = 1; step <= 10; step++) {
     xdotool(
       'mousemove',
@@ -415,6 +422,7 @@ export async function dragNote(app, from, to) {
   }
   await sleep(200);
   xdotool('mouseup', '1');
+  if (alt) xdotool('keyup', 'alt');
 }
 
 /**

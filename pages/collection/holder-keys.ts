@@ -1,0 +1,85 @@
+import { belongsToInputMethod } from '../shared/keys/input-method';
+import { lookUpKey, type KeyBinding } from '../shared/keys/key-binding';
+
+/** What a key pressed on a note's holder (the note left with Escape) does. */
+export type HolderKeyAction =
+  | 'focusUp'
+  | 'focusDown'
+  | 'edit'
+  | 'delete'
+  | 'leaveList'
+  | 'moveUp'
+  | 'moveDown'
+  | 'branchUp'
+  | 'branchDown'
+  | 'branchIndent'
+  | 'branchOutdent'
+  | 'fold';
+
+/** The keys of a focused holder, first match first. */
+export const holderKeys: readonly KeyBinding<HolderKeyAction>[] = [
+  {
+    key: 'ArrowUp',
+    ctrl: false,
+    alt: true,
+    shift: true,
+    action: 'branchUp',
+    does: 'Move the note with its branch up',
+  },
+  {
+    key: 'ArrowDown',
+    ctrl: false,
+    alt: true,
+    shift: true,
+    action: 'branchDown',
+    does: 'Move the note with its branch down',
+  },
+  {
+    key: 'ArrowRight',
+    ctrl: false,
+    alt: true,
+    shift: true,
+    action: 'branchIndent',
+    does: 'Indent the note with its branch',
+  },
+  {
+    key: 'ArrowLeft',
+    ctrl: false,
+    alt: true,
+    shift: true,
+    action: 'branchOutdent',
+    does: 'Outdent the note with its branch',
+  },
+  { key: 'ArrowUp', ctrl: true, alt: false, action: 'moveUp', does: 'Move the note up' },
+  { key: 'ArrowDown', ctrl: true, alt: false, action: 'moveDown', does: 'Move the note down' },
+  { key: 'ArrowUp', ctrl: false, alt: false, action: 'focusUp', does: 'Go to the note above' },
+  { key: 'ArrowDown', ctrl: false, alt: false, action: 'focusDown', does: 'Go to the note below' },
+  { key: 'Enter', ctrl: false, shift: false, alt: false, action: 'edit', does: 'Go into the note' },
+  {
+    key: 'Delete',
+    ctrl: false,
+    shift: false,
+    alt: false,
+    action: 'delete',
+    does: 'Delete the note',
+  },
+  { key: '.', ctrl: true, action: 'fold', does: 'Fold or unfold the branch below the note' },
+  {
+    key: 'Tab',
+    ctrl: false,
+    alt: false,
+    action: 'leaveList',
+    does: 'Leave the list for the toolbar',
+  },
+];
+
+type KeyPress = Pick<
+  KeyboardEvent,
+  'key' | 'code' | 'ctrlKey' | 'shiftKey' | 'altKey' | 'isComposing' | 'keyCode'
+>;
+
+/** The action of a key pressed on a holder, or null for a key the holder leaves alone. */
+export function holderKeyAction(press: KeyPress): HolderKeyAction | null {
+  if (belongsToInputMethod(press)) return null;
+  return lookUpKey(holderKeys, press);
+}
