@@ -1,5 +1,6 @@
 import type { Attachment } from 'svelte/attachments';
 import { belongsToInputMethod } from '../shared/keys/input-method';
+import { lookUpKey, type KeyBinding } from '../shared/keys/key-binding';
 import { holderIndex } from './holder-index';
 
 export interface HolderSelection {
@@ -10,6 +11,17 @@ export interface HolderSelection {
   /** Empties the selection. */
   clear: () => void;
 }
+
+/** The selection keys pressed in a holder (an editable note passes them on). */
+export const selectionKeys: readonly KeyBinding<'toggle' | 'extend'>[] = [
+  {
+    key: 'Enter',
+    ctrl: true,
+    action: 'toggle',
+    does: 'Add the note to the selection, or take it out',
+  },
+  { key: 'Enter', shift: true, action: 'extend', does: 'Select the notes up to this one' },
+];
 
 /**
  * The selection gestures on the note holders of a list, listened for once on the list. Ctrl+click
@@ -27,13 +39,12 @@ export function holderSelection(gestures: HolderSelection): Attachment<HTMLEleme
       else gestures.clear();
     };
     const onKeydown = (event: KeyboardEvent) => {
-      if (event.key !== 'Enter' || !(event.ctrlKey || event.shiftKey)) return;
-      if (belongsToInputMethod(event)) return;
+      const action = belongsToInputMethod(event) ? null : lookUpKey(selectionKeys, event);
+      if (!action) return;
       const index = holderIndex(list, event.target);
       if (index < 0) return;
       event.preventDefault();
-      if (event.ctrlKey) gestures.toggle(index);
-      else gestures.extend(index);
+      gestures[action](index);
     };
     list.addEventListener('click', onClick);
     list.addEventListener('keydown', onKeydown);

@@ -6,7 +6,7 @@ const press = (
   ctrlKey = false,
   target: EventTarget | null = document.body,
   defaultPrevented = false,
-) => ({ key, ctrlKey, target, defaultPrevented });
+) => ({ key, ctrlKey, shiftKey: false, altKey: false, target, defaultPrevented });
 
 /** The innermost element of `markup`, in the document. */
 function field(markup: string): Element {

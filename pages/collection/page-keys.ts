@@ -1,9 +1,19 @@
+import { lookUpKey, type KeyBinding } from '../shared/keys/key-binding';
 import { isTextField } from '../shared/keys/text-field';
 
 /** What a key press that reaches the collection page does to the selection. */
 export type PageKeyAction = 'selectAll' | 'deselectAll';
 
-type KeyPress = Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'target' | 'defaultPrevented'>;
+type KeyPress = Pick<
+  KeyboardEvent,
+  'key' | 'ctrlKey' | 'shiftKey' | 'altKey' | 'target' | 'defaultPrevented'
+>;
+
+export const pageKeys: readonly KeyBinding<PageKeyAction>[] = [
+  { key: 'a', ctrl: true, action: 'selectAll', does: 'Select every note' },
+  { key: 'd', ctrl: true, action: 'deselectAll', does: 'Deselect the notes' },
+  { key: 'Escape', action: 'deselectAll', does: 'Deselect the notes' },
+];
 
 /**
  * The page-wide selection keys: Ctrl+A selects every note, Ctrl+D and Escape empty the
@@ -12,12 +22,10 @@ type KeyPress = Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'target' | 'defaultPreve
  * nothing more.
  */
 export function pageKeyAction(press: KeyPress): PageKeyAction | null {
-  const key = press.key.toLowerCase();
-  if (key === 'escape') return press.defaultPrevented ? null : 'deselectAll';
-  if (!press.ctrlKey) return null;
-  if (key === 'd') return 'deselectAll';
-  if (key === 'a' && !isTextField(press.target)) return 'selectAll';
-  return null;
+  const action = lookUpKey(pageKeys, press);
+  if (press.key === 'Escape' && press.defaultPrevented) return null;
+  if (action === 'selectAll' && isTextField(press.target)) return null;
+  return action;
 }
 
 /** Ctrl+A and Ctrl+D lose their default (select the page's text, bookmark); Escape keeps its. */

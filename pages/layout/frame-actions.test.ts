@@ -2,8 +2,18 @@ import { describe, expect, it } from 'vitest';
 import { undoDirection } from '../shared/undo/undo-keys';
 import { fileMenuOptions, shortcutAction } from './frame-actions';
 
+const press = ({ key, ctrlKey }: { key: string; ctrlKey: boolean }) => ({
+  key,
+  ctrlKey,
+  shiftKey: false,
+  altKey: false,
+});
+
 describe('shortcutAction', () => {
   it.each([
+    [{ key: 'F1', ctrlKey: false }, 'shortcuts'],
+    [{ key: 'k', ctrlKey: true }, 'search'],
+    [{ key: 'F1', ctrlKey: true }, null],
     [{ key: 'i', ctrlKey: true }, 'import'],
     [{ key: 'e', ctrlKey: true }, 'export'],
     [{ key: 'E', ctrlKey: true }, 'export'],
@@ -16,7 +26,7 @@ describe('shortcutAction', () => {
     [{ key: 'Control', ctrlKey: true }, null],
     [{ key: 'Enter', ctrlKey: true }, null],
   ])('%j gives %s', (event, action) => {
-    expect(shortcutAction(event)).toBe(action);
+    expect(shortcutAction(press(event))).toBe(action);
   });
 });
 
@@ -24,8 +34,10 @@ describe('fileMenuOptions', () => {
   it('shows each shortcut that the keyboard really answers', () => {
     for (const option of fileMenuOptions) {
       if (option.shortcut === null) continue;
-      const key = option.shortcut.replace('Ctrl+', '').toLowerCase();
-      const press = { key, ctrlKey: true, shiftKey: false, altKey: false, metaKey: false };
+      const ctrlKey = option.shortcut.startsWith('Ctrl+');
+      const name = option.shortcut.replace('Ctrl+', '');
+      const key = name.length === 1 ? name.toLowerCase() : name;
+      const press = { key, ctrlKey, shiftKey: false, altKey: false, metaKey: false };
       const answered = undoDirection(press) ?? shortcutAction(press);
       expect(answered, option.name).toBe(option.action);
     }

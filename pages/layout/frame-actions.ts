@@ -1,5 +1,8 @@
 // What the File menu and the keyboard shortcuts can ask the frame to do.
 
+import { keyLabel, lookUpKey, type KeyBinding, type KeyPress } from '../shared/keys/key-binding';
+import { undoKeys } from '../shared/undo/undo-keys';
+
 export type FrameAction =
   | 'undo'
   | 'redo'
@@ -9,6 +12,7 @@ export type FrameAction =
   | 'import'
   | 'export'
   | 'settings'
+  | 'shortcuts'
   | 'exit';
 
 export interface FileMenuOption {
@@ -18,32 +22,48 @@ export interface FileMenuOption {
   action: FrameAction;
 }
 
-export const fileMenuOptions: readonly FileMenuOption[] = [
-  { name: 'Undo', shortcut: 'Ctrl+Z', action: 'undo' },
-  { name: 'Redo', shortcut: 'Ctrl+Y', action: 'redo' },
-  { name: 'Find Notes...', shortcut: 'Ctrl+K', action: 'search' },
-  { name: 'Quick Note', shortcut: 'Ctrl+N', action: 'quickNote' },
-  { name: 'New Collection', shortcut: null, action: 'newCollection' },
-  { name: 'Import', shortcut: 'Ctrl+I', action: 'import' },
-  { name: 'Export As...', shortcut: 'Ctrl+E', action: 'export' },
-  { name: 'Settings', shortcut: 'Ctrl+,', action: 'settings' },
-  { name: 'Exit', shortcut: null, action: 'exit' },
+/**
+ * The frame's shortcuts. Only Ctrl matters for its letters: Shift (and any other modifier) may be
+ * held too, which is why a letter is compared in lower case. Undo and Redo are not here: inside a
+ * note their keys may belong to the note's own text (see `undoKeys`).
+ */
+export const frameKeys: readonly KeyBinding<FrameAction>[] = [
+  { key: 'k', ctrl: true, action: 'search', does: 'Find notes in every collection' },
+  { key: 'n', ctrl: true, action: 'quickNote', does: 'Quick note' },
+  { key: 'i', ctrl: true, action: 'import', does: 'Import a collection' },
+  { key: 'e', ctrl: true, action: 'export', does: 'Export a collection' },
+  { key: ',', ctrl: true, action: 'settings', does: 'Settings' },
+  { key: 'F1', ctrl: false, alt: false, action: 'shortcuts', does: 'This list of keys' },
 ];
 
-const shortcutKeys: Readonly<Record<string, FrameAction>> = {
-  i: 'import',
-  e: 'export',
-  n: 'quickNote',
-  k: 'search',
-  ',': 'settings',
-};
+/** How the File menu writes the shortcut of `action`: the key of its first binding. */
+function shortcutOf(action: FrameAction): string | null {
+  const binding =
+    frameKeys.find((candidate) => candidate.action === action) ??
+    undoKeys.find((candidate) => candidate.action === action);
+  return binding ? keyLabel(binding) : null;
+}
 
-/**
- * The action of a key press, or null when it is no shortcut. Undo and Redo are not here: inside a
- * note their keys may belong to the note's own text (see `undoDirection`). Only Ctrl matters: Shift (and any
- * other modifier) may be held too, which is why the key is compared in lower case.
- */
-export function shortcutAction(event: Pick<KeyboardEvent, 'key' | 'ctrlKey'>): FrameAction | null {
-  if (!event.ctrlKey) return null;
-  return shortcutKeys[event.key.toLowerCase()] ?? null;
+const menuEntry = (name: string, action: FrameAction): FileMenuOption => ({
+  name,
+  shortcut: shortcutOf(action),
+  action,
+});
+
+export const fileMenuOptions: readonly FileMenuOption[] = [
+  menuEntry('Undo', 'undo'),
+  menuEntry('Redo', 'redo'),
+  menuEntry('Find Notes...', 'search'),
+  menuEntry('Quick Note', 'quickNote'),
+  menuEntry('New Collection', 'newCollection'),
+  menuEntry('Import', 'import'),
+  menuEntry('Export As...', 'export'),
+  menuEntry('Settings', 'settings'),
+  menuEntry('Keyboard Shortcuts', 'shortcuts'),
+  menuEntry('Exit', 'exit'),
+];
+
+/** The action of a key press, or null when it is no shortcut. */
+export function shortcutAction(event: KeyPress): FrameAction | null {
+  return lookUpKey(frameKeys, event);
 }

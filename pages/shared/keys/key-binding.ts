@@ -10,13 +10,15 @@ export interface KeyBinding<A> {
   ctrl?: Modifier;
   shift?: Modifier;
   alt?: Modifier;
+  /** The Super (Windows) key. */
+  meta?: Modifier;
   action: A;
   /** What the sheet says the key does; null for a binding another table describes. */
   does: string | null;
 }
 
 export type KeyPress = Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'shiftKey' | 'altKey'> &
-  Partial<Pick<KeyboardEvent, 'code'>>;
+  Partial<Pick<KeyboardEvent, 'code' | 'metaKey'>>;
 
 /**
  * The key's name. WebKitGTK names Shift+Tab "Unidentified" (the keyboard sends ISO_Left_Tab), so
@@ -36,7 +38,8 @@ export function bindingMatches<A>(binding: KeyBinding<A>, press: KeyPress): bool
     key === binding.key &&
     modifierFits(binding.ctrl, press.ctrlKey) &&
     modifierFits(binding.shift, press.shiftKey) &&
-    modifierFits(binding.alt, press.altKey)
+    modifierFits(binding.alt, press.altKey) &&
+    modifierFits(binding.meta, press.metaKey === true)
   );
 }
 

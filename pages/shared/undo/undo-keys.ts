@@ -1,15 +1,27 @@
 // Ctrl+Z takes the last step back; Ctrl+Shift+Z and Ctrl+Y do it again.
 
+import { lookUpKey, type KeyBinding } from '../keys/key-binding';
+
 export type UndoDirection = 'undo' | 'redo';
 
 type UndoKey = Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'shiftKey' | 'altKey' | 'metaKey'>;
 
+const only = { ctrl: true, alt: false, meta: false } as const;
+
+export const undoKeys: readonly KeyBinding<UndoDirection>[] = [
+  {
+    key: 'z',
+    ...only,
+    shift: false,
+    action: 'undo',
+    does: "Undo the last change (in a note: its text's first)",
+  },
+  { key: 'y', ...only, shift: false, action: 'redo', does: 'Redo' },
+  { key: 'z', ...only, shift: true, action: 'redo', does: 'Redo' },
+];
+
 export function undoDirection(event: UndoKey): UndoDirection | null {
-  if (!event.ctrlKey || event.altKey || event.metaKey) return null;
-  const key = event.key.toLowerCase();
-  if (key === 'z') return event.shiftKey ? 'redo' : 'undo';
-  if (key === 'y' && !event.shiftKey) return 'redo';
-  return null;
+  return lookUpKey(undoKeys, event);
 }
 
 /**

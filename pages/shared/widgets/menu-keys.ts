@@ -1,7 +1,14 @@
 import type { Action } from 'svelte/action';
+import { lookUpKey, type KeyBinding } from '../keys/key-binding';
 
 /** What a pop-up menu's options are: its entries (a menu of actions) or its options (a choice). */
 const OPTION = '[role="menuitem"], [role="option"]';
+
+export const menuKeyBindings: readonly KeyBinding<'close' | 'next' | 'previous'>[] = [
+  { key: 'ArrowDown', action: 'next', does: 'Next option (round from the last to the first)' },
+  { key: 'ArrowUp', action: 'previous', does: 'Previous option' },
+  { key: 'Escape', action: 'close', does: 'Close the menu' },
+];
 
 /**
  * The keys of an open pop-up menu: its first option takes the focus, the up and down arrows move
@@ -15,17 +22,17 @@ export const menuKeys: Action<HTMLElement, () => void> = (menu, close) => {
   options()[0]?.focus({ preventScroll: true });
 
   const onKeydown = (event: KeyboardEvent) => {
-    if (event.key === 'Escape') {
-      event.preventDefault();
+    const action = lookUpKey(menuKeyBindings, event);
+    if (!action) return;
+    event.preventDefault();
+    if (action === 'close') {
       event.stopPropagation();
       closeMenu();
       return;
     }
-    if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
-    event.preventDefault();
     const all = options();
     const at = all.indexOf(document.activeElement as HTMLElement);
-    const step = event.key === 'ArrowDown' ? 1 : -1;
+    const step = action === 'next' ? 1 : -1;
     all[(at + step + all.length) % all.length]?.focus();
   };
   menu.addEventListener('keydown', onKeydown);
