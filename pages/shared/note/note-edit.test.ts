@@ -31,6 +31,7 @@ const host = {
   moveNote: vi.fn(),
   deleteSavedNote: vi.fn(async () => undefined),
   deleteUnsavedNote: vi.fn(async () => undefined),
+  removeFromPositional: vi.fn(async () => undefined),
   focusTaken: vi.fn(),
 } satisfies NoteHost;
 

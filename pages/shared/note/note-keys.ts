@@ -9,6 +9,7 @@ export type NoteKeyAction =
   | 'focusUp'
   | 'focusDown'
   | 'delete'
+  | 'removeFromPositional'
   | 'indent'
   | 'outdent'
   | 'selectText';
@@ -29,7 +30,7 @@ function keyName({ key, code }: Pick<KeyPress, 'key' | 'code'>): string {
 /**
  * The action of a key press, or null for a key that edits text as usual. Enter never breaks a
  * line, the up and down arrows never move the caret inside a note, and Delete removes the whole
- * note. Keys an input method is composing with are its own.
+ * note (Shift+Delete only from the positional shown). Keys an input method is composing with are its own.
  */
 export function noteKeyAction(press: KeyPress): NoteKeyAction | null {
   if (belongsToInputMethod(press)) return null;
@@ -44,7 +45,8 @@ export function noteKeyAction(press: KeyPress): NoteKeyAction | null {
     case 'ArrowDown':
       return ctrlKey ? 'moveDown' : 'focusDown';
     case 'Delete':
-      return 'delete';
+      // Shift+Delete takes the note out of the positional shown only; Delete deletes it.
+      return shiftKey && !ctrlKey ? 'removeFromPositional' : 'delete';
     case 'Tab':
       return shiftKey ? 'outdent' : 'indent';
     case 'ArrowLeft':
