@@ -1,14 +1,19 @@
 import { tick } from 'svelte';
 import {
+  appendDuplicatesToPositional,
   COLLECTION_GONE,
   deleteNote,
+  deleteNotes,
   getCollection,
   getCollectionPositionals,
+  getOtherPositionalNames,
   insertNote,
   insertNoteAtEndOfPositional,
   removeNoteFromPositional,
+  removeNotesFromPositional,
   touchCollection,
 } from '../shared/data';
+import { failureText } from '../shared/failures/failure-text';
 import { logFailure, logFailureAndUse } from '../shared/failures/log-failure';
 import { isBlankMarkup } from '../shared/note/blank-markup';
 import { makeUnsavedEntry, UNSAVED_ID, type NoteEntry } from '../shared/note/note-entry';
@@ -37,7 +42,14 @@ import { branchEnd, branchStep, shiftedDepths, type BlockMove } from './branch-m
 import { foldedAncestors, foldList, shownDrop, shownStep, type FoldedList } from './fold-view';
 import { OutlineFolds } from './outline-folds.svelte';
 import { CollectionNotes } from './collection-notes.svelte';
+import { relativeDepths, shownDepth, storedInListOrder } from './duplicate-order';
 import { focusStep } from './focus-moves';
+import {
+  deletedNotesText,
+  deletedNoteText,
+  duplicatedText,
+  removedFromPositionalText,
+} from './note-notices';
 import { NoteSelection } from './note-selection.svelte';
 import {
   APPEND_MODE_ID,
@@ -445,6 +457,92 @@ export class CollectionSession {
     this.#offerFirstNote();
   };
 
+  /**
+   * Takes the stored notes among `entries` out of the positional shown, and only out of it: they
+   * stay in the collection and in other positionals. Their entries leave the list at once, and the
+   * removal with the renumbering after it is one step, which the notice offers to undo. Nothing
+   * happens in a date view.
+   */
+  removeFromPositional = async (entries: readonly NoteEntry[]): Promise<void> => {
+    const view = this.#viewMode;
+    if (!view || isDateView(view)) return;
+    const removed = storedInListOrder(entries, this.notes.entries);
+    if (removed.length === 0) return;
+    const step = newStep(StepLabel.removeFromPositional);
+    const stored = removeNotesFromPositional(
+      view.id,
+      removed.map((entry) => entry.id),
+      step,
+    );
+    this.removeEntries(removed, step);
+    await this.#afterRemoval(stored, view, removedFromPositionalText(removed.length, view.name));
+  };
+
+  /**
+   * Deletes the stored notes among `entries` from the collection and every positional, as one
+   * step; their entries leave the list at once.
+   */
+  deleteNotes = async (entries: readonly NoteEntry[]): Promise<void> => {
+    const view = this.#viewMode;
+    if (!view) return;
+    const deleted = storedInListOrder(entries, this.notes.entries);
+    if (deleted.length === 0) return;
+    const step = newStep(StepLabel.deleteSelected);
+    const stored = deleteNotes(
+      deleted.map((entry) => entry.id),
+      step,
+    );
+    this.removeEntries(deleted, step);
+    await this.#afterRemoval(stored, view, deletedNotesText(deleted.length));
+  };
+
+  /**
+   * Says what was removed, offering to undo it; when the database refused, says why and shows the
+   * stored notes again, as the list no longer tells the truth.
+   */
+  async #afterRemoval(stored: Promise<unknown>, view: ViewOption, text: string): Promise<void> {
+    try {
+      await stored;
+    } catch (failure) {
+      announce(failureText(failure));
+      await this.#loadNotes(view, 'at once').catch(logFailure(READING_NOTES));
+      return;
+    }
+    announce(text, true);
+  }
+
+  /**
+   * New notes with the contents of the stored notes among `entries`, at the end of positional
+   * `target`, in the order the list shows them and at their depths relative to the first of them
+   * (all at the top level from a date view). One step. A list that holds the new notes (a date
+   * view, or the target itself) is read again.
+   */
+  duplicateToPositional = async (
+    entries: readonly NoteEntry[],
+    target: { id: number; name: string },
+  ): Promise<void> => {
+    const view = this.#viewMode;
+    if (!view) return;
+    const originals = storedInListOrder(entries, this.notes.entries);
+    if (originals.length === 0) return;
+    const depths = relativeDepths(originals.map(shownDepth));
+    const notes = originals.map((entry, index) => ({
+      content: entry.content,
+      indents: depths[index] ?? 0,
+    }));
+    const step = newStep(StepLabel.duplicateToPositional);
+    try {
+      await appendDuplicatesToPositional(notes, this.#collection.id, target.id, step);
+    } catch (failure) {
+      announce(failureText(failure));
+      return;
+    }
+    announce(duplicatedText(notes.length, target.name));
+    if (isDateView(view) || view.id === target.id) {
+      await this.#loadNotes(view, 'at once').catch(logFailure(READING_NOTES));
+    }
+  };
+
   // --- Callbacks of the notes -------------------------------------------------------------------
 
   requestFocus(entry: NoteEntry | undefined, { holder = false }: { holder?: boolean } = {}): void {
@@ -607,9 +705,15 @@ export class CollectionSession {
    */
   deleteSavedNote = async (noteId: number, index: number, step: UndoStep): Promise<void> => {
     const view = this.#viewMode;
-    if (view && !isDateView(view)) await removeNoteFromPositional(view.id, noteId, step);
+    const shownPositional = view && !isDateView(view) ? view.id : null;
+    // Asked before the deletion takes the placements with it; without the names the note is
+    // deleted all the same.
+    const others = await getOtherPositionalNames(noteId, shownPositional).catch(
+      logFailureAndUse("reading the note's positionals", [] as string[]),
+    );
+    if (shownPositional !== null) await removeNoteFromPositional(shownPositional, noteId, step);
     await deleteNote(noteId, step);
-    announce('Note deleted', true);
+    announce(deletedNoteText(others), true);
     const at = this.notes.indexOf(noteId, index);
     if (at >= 0) this.#dropEntry(at, step);
   };

@@ -13,6 +13,7 @@ import {
 } from '../shared/state/testing/fake-settings-host';
 import { useFakeHost } from '../shared/testing/fake-host';
 import { CollectionSession, type PageSurface } from './collection-session.svelte';
+import { notice } from '../shared/undo/undo-notice';
 import { newStep, StepLabel } from '../shared/undo/undo-step';
 
 const DELETE_STEP = newStep(StepLabel.deleteNote);
@@ -467,6 +468,26 @@ describe('deleting notes', () => {
     expect(session.selection.size).toBe(0);
   });
 
+  it('the notice names the other positionals the note was taken out of', async () => {
+    db.run(`INSERT INTO positionals (id, name, collection_id) VALUES (9, 'Ideas', 4), (10, 'Trips', 4);
+            INSERT INTO positioned_notes VALUES (10, 12, 0, 0), (9, 12, 0, 0), (9, 10, 1, 0);`);
+    const session = await started(storedViews(2));
+    await session.deleteSavedNote(12, 0, DELETE_STEP);
+    expect(get(notice)).toMatchObject({
+      text: 'Note deleted (also removed from “Ideas” and “Trips”)',
+      undoable: true,
+    });
+    expect(db.rows('SELECT note_id FROM positioned_notes WHERE positional_id IN (9, 10)')).toEqual([
+      { note_id: 10 },
+    ]);
+    // From a date view every positional holding it is named; one holding none names none.
+    await session.changeViewMode(1, 1);
+    await session.deleteSavedNote(10, 0, DELETE_STEP);
+    expect(get(notice)?.text).toBe('Note deleted (also removed from “Plan” and “Ideas”)');
+    await session.deleteSavedNote(11, 0, DELETE_STEP);
+    expect(get(notice)?.text).toBe('Note deleted');
+  });
+
   it('an unsaved entry leaves the list; in Append mode the last one too', async () => {
     const session = await started();
     session.notes.insert(3, makeUnsavedEntry({ isPositioned: false, position: 3, indents: 0 }));
@@ -635,6 +656,115 @@ describe('selection of the page', () => {
     ]);
     session.removeEntries(session.selection.entries, newStep(StepLabel.cutToCollection));
     expect([ids(session), session.selection.size]).toEqual([[11], 0]);
+  });
+});
+
+describe('acting on the selected notes', () => {
+  /** Positional "Ideas" (9) of Trip holds 12 and 11; Plan gets 11 two levels deep after 10. */
+  const withIdeas = () =>
+    db.run(`INSERT INTO positionals (id, name, collection_id) VALUES (9, 'Ideas', 4);
+            INSERT INTO positioned_notes VALUES (9, 12, 0, 0), (9, 11, 1, 0), (7, 11, 2, 2);`);
+  const entriesOf = (session: CollectionSession, noteIds: number[]) =>
+    noteIds.map((id) => session.notes.entries.find((entry) => entry.id === id)!);
+  const ideas = () =>
+    db
+      .rows<{ content: string; position: number; indents: number }>(
+        `SELECT content, position, indents FROM positioned_notes JOIN notes ON notes.id = note_id
+         WHERE positional_id = 9 ORDER BY position`,
+      )
+      .map(({ content, position, indents }) => `${content}@${position}/${indents}`);
+  const stepLabels = () => [...new Set(db.steps.map(({ id, label }) => `${label} ${id}`))];
+
+  it('removeFromPositional takes the notes out of the shown positional only, renumbering, as one step', async () => {
+    withIdeas();
+    const session = await started(storedViews(2));
+    await session.removeFromPositional(entriesOf(session, [11, 12]));
+    expect(ids(session)).toEqual([10]);
+    session.followPositions();
+    await vi.waitFor(() => expect(placements()).toEqual([[10, 0, 1]]));
+    expect(storedNotes()).toEqual([
+      [10, 'a'],
+      [11, 'b'],
+      [12, 'c'],
+    ]);
+    expect(ideas()).toEqual(['c@0/0', 'b@1/0']);
+    expect(stepLabels()).toHaveLength(1);
+    expect(stepLabels()[0]).toMatch(/^Remove from Positional /);
+    expect(get(notice)).toMatchObject({ text: '2 notes removed from “Plan”', undoable: true });
+  });
+
+  it('removeFromPositional does nothing in a date view', async () => {
+    withIdeas();
+    const session = await started();
+    const commands = countCommands();
+    await session.removeFromPositional(entriesOf(session, [12]));
+    expect([ids(session), commands()]).toEqual([[10, 11, 12], { execute: 0, select: 0, batch: 0 }]);
+  });
+
+  it('a refused removal is said, and the list shows the stored notes again', async () => {
+    const session = await started(storedViews(2));
+    db.run(`CREATE TRIGGER refuse BEFORE DELETE ON positioned_notes
+            BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END`);
+    await session.removeFromPositional(entriesOf(session, [12]));
+    expect(ids(session)).toEqual([12, 10]);
+    expect(get(notice)?.text).toMatch(/disk I\/O error/);
+  });
+
+  it('deleteNotes deletes the notes everywhere as one step and says how many', async () => {
+    withIdeas();
+    const session = await started();
+    session.selection.selectAll(entriesOf(session, [12, 10]));
+    await session.deleteNotes(session.selection.entries);
+    expect([ids(session), session.selection.size]).toEqual([[11], 0]);
+    expect(storedNotes()).toEqual([[11, 'b']]);
+    expect([placements(), ideas()]).toEqual([[[11, 2, 2]], ['b@1/0']]);
+    expect(stepLabels()).toHaveLength(1);
+    expect(stepLabels()[0]).toMatch(/^Delete Selected Notes /);
+    expect(get(notice)).toMatchObject({ text: '2 notes deleted', undoable: true });
+  });
+
+  it('duplicateToPositional makes new notes in list order at depths relative to the first, in one batch', async () => {
+    withIdeas();
+    const session = await started(storedViews(2));
+    const commands = countCommands();
+    // Selected from the bottom up; the outline is 12 (0), 10 (1), 11 (2).
+    await session.duplicateToPositional(entriesOf(session, [11, 10]), { id: 9, name: 'Ideas' });
+    expect(ideas()).toEqual(['c@0/0', 'b@1/0', 'a@2/0', 'b@3/1']);
+    const copies = db.rows<{ id: number; content: string; collection_id: number }>(
+      'SELECT id, content, collection_id FROM notes WHERE id > 12 ORDER BY id',
+    );
+    expect(copies.map(({ content, collection_id }) => [content, collection_id])).toEqual([
+      ['a', 4],
+      ['b', 4],
+    ]);
+    // The originals keep their places; the outline shown does not hold the copies.
+    expect(placements()).toEqual([
+      [12, 0, 0],
+      [10, 1, 1],
+      [11, 2, 2],
+    ]);
+    expect(commands()).toEqual({ execute: 0, select: 0, batch: 1 });
+    expect(stepLabels()).toHaveLength(1);
+    expect(stepLabels()[0]).toMatch(/^Duplicate to Positional /);
+  });
+
+  it('duplicateToPositional from a date view places every copy at the top level and shows it', async () => {
+    db.run(`INSERT INTO positionals (id, name, collection_id) VALUES (9, 'Ideas', 4)`);
+    const session = await started();
+    await session.duplicateToPositional(entriesOf(session, [12, 10]), { id: 9, name: 'Ideas' });
+    expect(ideas()).toEqual(['a@0/0', 'c@1/0']);
+    expect(session.notes.entries.map((entry) => entry.content)).toEqual(['a', 'b', 'c', 'a', 'c']);
+  });
+
+  it('a duplicate that cannot be stored stores none of its notes', async () => {
+    withIdeas();
+    const session = await started(storedViews(2));
+    db.run(`CREATE TRIGGER refuse BEFORE INSERT ON notes WHEN NEW.content = 'b'
+            BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END`);
+    await session.duplicateToPositional(entriesOf(session, [10, 11]), { id: 9, name: 'Ideas' });
+    expect(ideas()).toEqual(['c@0/0', 'b@1/0']);
+    expect(db.rows('SELECT id FROM notes WHERE id > 12')).toEqual([]);
+    expect(get(notice)?.text).toMatch(/disk I\/O error/);
   });
 });
 

@@ -7,6 +7,7 @@ export type HolderKeyAction =
   | 'focusDown'
   | 'edit'
   | 'delete'
+  | 'removeFromPositional'
   | 'leaveList'
   | 'moveUp'
   | 'moveDown'
@@ -55,6 +56,14 @@ export const holderKeys: readonly KeyBinding<HolderKeyAction>[] = [
   { key: 'ArrowUp', ctrl: false, alt: false, action: 'focusUp', does: 'Go to the note above' },
   { key: 'ArrowDown', ctrl: false, alt: false, action: 'focusDown', does: 'Go to the note below' },
   { key: 'Enter', ctrl: false, shift: false, alt: false, action: 'edit', does: 'Go into the note' },
+  {
+    key: 'Delete',
+    ctrl: false,
+    shift: true,
+    alt: false,
+    action: 'removeFromPositional',
+    does: 'Remove the note from the positional shown',
+  },
   {
     key: 'Delete',
     ctrl: false,

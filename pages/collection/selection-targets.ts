@@ -6,15 +6,33 @@ export interface TransferTarget {
   name: string;
 }
 
-/** The dialog's texts for each action: title word, approve button, message without targets. */
-export const transferTexts: Record<
-  CopyAction,
-  { verb: string; noTarget: string; targetsArePositionals: boolean }
-> = {
+/** What the dialog of an action says and offers. */
+export interface TransferTexts {
+  /** The title's first word and the approve button. */
+  verb: string;
+  /** Said instead of the targets when there are none. */
+  noTarget: string;
+  /** Said under the target: what becomes of the notes, where that is not plain from the verb. */
+  outcome?: string;
+  targetsArePositionals: boolean;
+  /** Whether the positional shown is a target too (its notes are placed there already for a copy). */
+  offersShownTarget?: boolean;
+}
+
+/** The dialog's texts for each action. */
+export const transferTexts: Record<CopyAction, TransferTexts> = {
   [CopyAction.CopyToPositional]: {
     verb: 'Copy',
     noTarget: 'There are no positionals to copy notes to.',
+    outcome: 'The notes will appear in both positionals; changes show in both.',
     targetsArePositionals: true,
+  },
+  [CopyAction.DuplicateToPositional]: {
+    verb: 'Duplicate',
+    noTarget: 'There are no positionals to duplicate notes to.',
+    outcome: 'New notes with the same text are added at the end; changing one leaves the other.',
+    targetsArePositionals: true,
+    offersShownTarget: true,
   },
   [CopyAction.CopyToCollection]: {
     verb: 'Copy',

@@ -11,7 +11,15 @@ import { newStep, StepLabel, type UndoStep } from '../shared/undo/undo-step';
 /** What a copy or cut needs of a note: the stored note's id and content. */
 export type TransferredNote = Pick<Note, 'id' | 'content'>;
 
-function transferOne(action: CopyAction, note: TransferredNote, targetId: number, step: UndoStep) {
+/** The actions that carry notes one by one; a duplicate is made by the page's session at once. */
+export type TransferAction = Exclude<CopyAction, CopyAction.DuplicateToPositional>;
+
+function transferOne(
+  action: TransferAction,
+  note: TransferredNote,
+  targetId: number,
+  step: UndoStep,
+) {
   switch (action) {
     case CopyAction.CopyToPositional:
       return appendNoteToPositional(targetId, note.id, step);
@@ -29,7 +37,7 @@ const transferLabels = {
 } as const;
 
 /** The one step of the undo history that a copy or cut of a whole selection is. */
-export function transferStep(action: CopyAction): UndoStep {
+export function transferStep(action: TransferAction): UndoStep {
   return newStep(transferLabels[action]);
 }
 
@@ -39,7 +47,7 @@ export function transferStep(action: CopyAction): UndoStep {
  * order. A failure goes to the console and does not keep the others from going.
  */
 export async function transferNotes(
-  action: CopyAction,
+  action: TransferAction,
   notes: readonly TransferredNote[],
   targetId: number,
   step: UndoStep,

@@ -90,6 +90,19 @@ describe('followColorMode on system changes', () => {
     expect(applied).toEqual([true]);
   });
 
+  it('follows the system again once the stored choice is removed', async () => {
+    const system = new FakeSystem(false);
+    const stored: { value: unknown } = { value: true };
+    const { applied } = start(system, stored);
+    await settled();
+    system.switchTo(true);
+    await settled();
+    stored.value = null;
+    system.switchTo(false);
+    await settled();
+    expect(applied).toEqual([true, false]);
+  });
+
   it('lets the newest of overlapping reads decide', async () => {
     const system = new FakeSystem(true);
     const { applied } = start(system, { value: null });

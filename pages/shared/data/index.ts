@@ -21,6 +21,7 @@ export {
   insertNoteStamped,
   updateNoteContentStamped,
   deleteNote,
+  deleteNotes,
   moveNoteToCollection,
   copyNoteToCollection,
 } from './notes';
@@ -40,6 +41,10 @@ export {
   updatePositionedNote,
   storePositions,
   removeNoteFromPositional,
+  removeNotesFromPositional,
+  appendDuplicatesToPositional,
+  getOtherPositionalNames,
+  type DuplicatedNote,
 } from './positionals';
 export { exportCollection, importCollection } from './exchange';
 export { VERSION_MISMATCH } from './import-record';

@@ -108,6 +108,15 @@ export function deleteNote(noteId: number, step?: UndoStep): Promise<QueryResult
   return notesDb.execute('DELETE FROM notes WHERE id = $1', [noteId], step);
 }
 
+/** Deletes every note named, in one statement; their placements go with them. */
+export function deleteNotes(noteIds: readonly number[], step?: UndoStep): Promise<QueryResult> {
+  return notesDb.execute(
+    'DELETE FROM notes WHERE id IN (SELECT value FROM json_each($1))',
+    [JSON.stringify(noteIds)],
+    step,
+  );
+}
+
 /**
  * Moves the note to another collection. Its placements go with the move: they would name
  * positionals of the old collection. Both changes are stored together or not at all.

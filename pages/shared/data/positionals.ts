@@ -113,6 +113,21 @@ export function getPositionedNotesPage(
   );
 }
 
+/**
+ * The names of the positionals other than `exceptPositionalId` (none when null) that hold the
+ * note, in the order they were made.
+ */
+export async function getOtherPositionalNames(
+  noteId: number,
+  exceptPositionalId: number | null,
+): Promise<string[]> {
+  const rows = await notesDb.select<{ name: string }[]>(
+    'SELECT positionals.name FROM positioned_notes JOIN positionals ON positionals.id = positioned_notes.positional_id WHERE positioned_notes.note_id = $1 AND positionals.id IS NOT $2 ORDER BY positionals.id',
+    [noteId, exceptPositionalId],
+  );
+  return rows.map((row) => row.name);
+}
+
 /** Values: positional id, note id, position, indents. */
 export const INSERT_POSITIONED_NOTE =
   'INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ($1, $2, $3, $4)';
@@ -134,6 +149,13 @@ export function insertPositionedNote(
  */
 const APPEND_PLACEMENT =
   'INSERT INTO positioned_notes (positional_id, note_id, position, indents) SELECT $1, $2, COALESCE(MAX(position) + 1, 0), 0 FROM positioned_notes WHERE positional_id = $1';
+
+/**
+ * Values: positional id, note id, indents. Places the note after the positional's largest
+ * position at the given depth, as `APPEND_PLACEMENT` does at the top level.
+ */
+const APPEND_PLACEMENT_AT_DEPTH =
+  'INSERT INTO positioned_notes (positional_id, note_id, position, indents) SELECT $1, $2, COALESCE(MAX(position) + 1, 0), $3 FROM positioned_notes WHERE positional_id = $1';
 
 /**
  * Places the note at the end of the positional, at the top level. A note already placed there is
@@ -171,6 +193,35 @@ export async function insertNoteAtEndOfPositional(
     step,
   );
   return inserted!;
+}
+
+/** A new note to be made from an existing one: its content, and its depth where it lands. */
+export interface DuplicatedNote {
+  content: string;
+  indents: number;
+}
+
+/**
+ * New notes of the collection with these contents, placed one after another at the end of the
+ * positional at their depths. One batch: every note and placement is stored, or none.
+ */
+export async function appendDuplicatesToPositional(
+  notes: readonly DuplicatedNote[],
+  collectionId: number,
+  positionalId: number,
+  step?: UndoStep,
+): Promise<void> {
+  if (notes.length === 0) return;
+  await notesDb.batch(
+    notes.flatMap(({ content, indents }, index) => [
+      { query: INSERT_NOTE, values: [content, collectionId] },
+      {
+        query: APPEND_PLACEMENT_AT_DEPTH,
+        values: [positionalId, insertIdOf(2 * index), indents],
+      },
+    ]),
+    step,
+  );
 }
 
 /**
@@ -239,6 +290,22 @@ export function removeNoteFromPositional(
   return notesDb.execute(
     'DELETE FROM positioned_notes WHERE positional_id = $1 AND note_id = $2',
     [positionalId, noteId],
+    step,
+  );
+}
+
+/**
+ * Takes the notes out of the positional only: their placements there go, the notes stay in the
+ * collection and in every other positional. The positions left are renumbered by the page.
+ */
+export function removeNotesFromPositional(
+  positionalId: number,
+  noteIds: readonly number[],
+  step?: UndoStep,
+): Promise<QueryResult> {
+  return notesDb.execute(
+    'DELETE FROM positioned_notes WHERE positional_id = $1 AND note_id IN (SELECT value FROM json_each($2))',
+    [positionalId, JSON.stringify(noteIds)],
     step,
   );
 }

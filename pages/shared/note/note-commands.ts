@@ -4,6 +4,8 @@
 export interface NoteCommands {
   /** Deletes the whole note, as its Delete key does; the focus then goes to a holder. */
   remove(): void;
+  /** Takes the note out of the positional shown, as its Shift+Delete does. */
+  removeFromPositional(): void;
 }
 
 const registered = new WeakMap<Element, NoteCommands>();

@@ -35,6 +35,7 @@ const host = {
   toggleFold: vi.fn(),
   deleteSavedNote: vi.fn(async () => undefined),
   deleteUnsavedNote: vi.fn(async () => undefined),
+  removeFromPositional: vi.fn(async () => undefined),
   focusTaken: vi.fn(),
 } satisfies NoteHost;
 

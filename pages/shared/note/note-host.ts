@@ -34,6 +34,8 @@ export interface NoteHost {
   /** `step`: the step of the undo history the deletion (and the renumbering after it) joins. */
   deleteSavedNote(noteId: number, index: number, step: UndoStep): Promise<void>;
   deleteUnsavedNote(index: number, step: UndoStep): Promise<void>;
+  /** Takes the stored note out of the positional shown; it stays in the collection. */
+  removeFromPositional(entry: NoteEntry): Promise<void>;
   /** The user put the caret into a note: an earlier request to focus one is dropped. */
   focusTaken(): void;
 }

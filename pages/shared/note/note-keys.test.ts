@@ -31,6 +31,7 @@ describe('noteKeyAction', () => {
     ['Shift+ArrowUp', press('ArrowUp', { shift: true }), 'focusUp'],
     ['Ctrl+ArrowUp', press('ArrowUp', { ctrl: true }), 'moveUp'],
     ['Delete', press('Delete'), 'delete'],
+    ['Shift+Delete', press('Delete', { shift: true }), 'removeFromPositional'],
     ['Ctrl+Shift+Delete', press('Delete', { ctrl: true, shift: true }), 'delete'],
     ['Tab', press('Tab'), 'indent'],
     ['Shift+Tab', press('Tab', { shift: true }), 'outdent'],

@@ -17,6 +17,7 @@ export type NoteKeyAction =
   | 'focusDown'
   | 'leave'
   | 'delete'
+  | 'removeFromPositional'
   | 'indent'
   | 'outdent'
   | 'selectText';
@@ -81,6 +82,14 @@ export const noteKeys: readonly KeyBinding<NoteKeyAction>[] = [
   { key: 'ArrowLeft', ctrl: true, action: 'outdent', does: 'Outdent the note' },
   { key: 'ArrowRight', ctrl: true, action: 'indent', does: 'Indent the note' },
   { key: '.', ctrl: true, action: 'fold', does: 'Fold or unfold the branch below the note' },
+  // Shift+Delete takes the note out of the positional shown only; Delete deletes it everywhere.
+  {
+    key: 'Delete',
+    ctrl: false,
+    shift: true,
+    action: 'removeFromPositional',
+    does: 'Remove the note from the positional shown',
+  },
   { key: 'Delete', action: 'delete', does: 'Delete the note' },
   {
     key: 'Escape',

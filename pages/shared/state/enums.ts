@@ -42,4 +42,5 @@ export enum CopyAction {
   CopyToPositional = 0,
   CopyToCollection = 1,
   CutToCollection = 2,
+  DuplicateToPositional = 3,
 }

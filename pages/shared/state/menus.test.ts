@@ -61,6 +61,7 @@ describe('enumerations keep their stored numbers', () => {
         ['CopyToPositional', 0],
         ['CopyToCollection', 1],
         ['CutToCollection', 2],
+        ['DuplicateToPositional', 3],
       ],
     ],
   ])('%s', (_name, enumeration, expected) => {

@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { JsonValue } from '../bridge/wire';
 import { useFakeHost } from '../testing/fake-host';
 import {
+  clearColorMode,
   getCollectionView,
   getColorMode,
   getDefaultCollection,
@@ -75,6 +76,14 @@ describe('writes waited for', () => {
   it('pass a failed save on', async () => {
     start().failCommand('save', 'Permission denied (os error 13)');
     await expect(setColorMode(true)).rejects.toBe('Permission denied (os error 13)');
+  });
+
+  it('clearColorMode removes the key, then saves, so that nothing is stored for it', async () => {
+    start({ 'color-mode': true, 'page-width': 800 });
+    await clearColorMode();
+    expect(host.commands).toEqual(['delete color-mode', 'save']);
+    expect(host.file()).toEqual({ 'page-width': 800 });
+    await expect(getColorMode()).resolves.toBeNull();
   });
 });
 

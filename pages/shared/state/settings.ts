@@ -18,6 +18,12 @@ async function store(key: string, value: SettingValue): Promise<void> {
   await settingsStore.save();
 }
 
+/** Removes the key, then saves: absence is a value too ("never chose"). */
+async function remove(key: string): Promise<void> {
+  await settingsStore.delete(key);
+  await settingsStore.save();
+}
+
 /**
  * A write whose callers do not wait for it: a failure goes to the console, and the page goes on
  * with the value it holds. The promise settles once the write is over, for callers that want order.
@@ -42,6 +48,11 @@ export function getColorMode(): Promise<boolean | null> {
 
 export function setColorMode(dark: boolean): Promise<void> {
   return store(COLOR_MODE_KEY, dark);
+}
+
+/** Forgets the stored choice: the window follows the system's preference again. */
+export function clearColorMode(): Promise<void> {
+  return remove(COLOR_MODE_KEY);
 }
 
 export function getCollectionView(collectionId: number): Promise<CollectionView | null> {

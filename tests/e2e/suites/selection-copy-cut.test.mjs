@@ -1,6 +1,6 @@
 // Selecting notes on the collection page in the real window (Ctrl+A, Ctrl+D, Escape, Ctrl+click,
 // Shift+click, plain click, Ctrl+Enter, Shift+Enter) and the Selection menu's copy and cut, read
-// back from notes.db.
+// back from notes.db. Duplicating, removing and deleting a selection: selection-positionals.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -63,9 +63,6 @@ async function openSelectionDialog(app, entry) {
   await app.browser.$('.selectionButton').click();
   const menu = await app.browser.$('[role="menu"][aria-label="Selection"]');
   const items = await menu.$$('[role="menuitem"]');
-  const names = [];
-  for (const item of items) names.push(await textOf(item));
-  assert.deepEqual(names, ['Copy to Positional', 'Cut to Collection', 'Copy to Collection']);
   for (const item of items) {
     if ((await textOf(item)) === entry) {
       await item.click();
@@ -367,6 +364,11 @@ test('Copy to Positional lands at the end, numbered after the notes there, skipp
   for (const index of [3, 0, 2]) await ctrlClick(app, await note(app, index));
   const dialog = await openSelectionDialog(app, 'Copy to Positional');
   assert.equal(await textOf(dialog.$('h2')), 'Copy 3 notes to...');
+  // The same notes are placed again, not copied: the dialog says so.
+  assert.equal(
+    await textOf(dialog.$('.outcome')),
+    'The notes will appear in both positionals; changes show in both.',
+  );
   await approve(app, dialog, 'Plan');
   await waitForRows(
     app,

@@ -137,14 +137,14 @@ describe('the colour mode', () => {
   });
   after(() => shutDown(app));
 
-  test('the menu offers both modes and closes on a click outside without pressing anything', async () => {
+  test('the menu offers the modes and closes on a click outside without pressing anything', async () => {
     await click(app, '[data-page="settings"] .selector');
     assert.deepEqual(
       await app.browser.execute(
         (m) => [...document.querySelectorAll(`${m} button`)].map((b) => b.textContent.trim()),
         MENU,
       ),
-      ['Dark Mode', 'Light Mode'],
+      ['Dark Mode', 'Light Mode', 'System'],
     );
     assert.equal(
       await app.browser.execute(() =>
@@ -193,6 +193,44 @@ describe('the colour mode', () => {
     );
     await goTo(app, '/settings');
     assert.equal(await textOf(app, '[data-page="settings"] .selector'), 'Light Mode');
+  });
+
+  test('"System" removes the stored choice and the window follows the system at once, also after a restart', async () => {
+    const mode = () =>
+      app.browser.execute(() => document.documentElement.getAttribute('color-mode'));
+    const systemMode = await app.browser.execute(() =>
+      matchMedia('(prefers-color-scheme: dark)').matches ? 'dark' : 'light',
+    );
+    // The other mode first, so that following the system is a change to see.
+    const other = systemMode === 'dark' ? 'Light Mode' : 'Dark Mode';
+    await click(app, '[data-page="settings"] .selector');
+    await clickText(app, `${MENU} button`, other);
+    await eventually(
+      () => app.settings()?.['color-mode'],
+      (v) => v === (other === 'Dark Mode'),
+      'the other mode was not stored',
+    );
+    assert.notEqual(await mode(), systemMode);
+
+    await click(app, '[data-page="settings"] .selector');
+    await clickText(app, `${MENU} button`, 'System');
+    await eventually(mode, (m) => m === systemMode, 'the window did not follow the system');
+    assert.equal(await textOf(app, '[data-page="settings"] .selector'), 'System');
+    await eventually(
+      () => app.settings(),
+      (file) => file !== null && !('color-mode' in file),
+      'the choice was not removed',
+    );
+
+    await shutDown(app, { remove: false });
+    app = await launch({ home });
+    await eventually(mode, (m) => m === systemMode, 'the system mode did not survive the restart');
+    await goTo(app, '/settings');
+    await eventually(
+      () => textOf(app, '[data-page="settings"] .selector'),
+      (text) => text === 'System',
+      '"System" was not shown after the restart',
+    );
   });
 
   test('choosing the mode already in force stores it too', async () => {

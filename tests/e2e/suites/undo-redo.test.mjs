@@ -101,11 +101,8 @@ async function outlineApp() {
   return app;
 }
 
-/**
- * Selects notes `indexes` with Ctrl+click and sends them with the Selection menu's `entry` to the
- * dialog's first target.
- */
-async function transferSelection(app, indexes, entry) {
+/** Selects notes `indexes` with Ctrl+click and chooses the Selection menu's `entry`. */
+async function chooseForSelection(app, indexes, entry) {
   await leaveNotes(app);
   for (const index of indexes) await ctrlClick(app, await note(app, index));
   await app.browser.$('.selectionButton').click();
@@ -115,6 +112,14 @@ async function transferSelection(app, indexes, entry) {
       break;
     }
   }
+}
+
+/**
+ * Selects notes `indexes` with Ctrl+click and sends them with the Selection menu's `entry` to the
+ * dialog's first target.
+ */
+async function transferSelection(app, indexes, entry) {
+  await chooseForSelection(app, indexes, entry);
   const dialog = app.browser.$('[role="dialog"]');
   await dialog.waitForExist();
   await waitFor(app, () => dialog.$('button.approveButton').isExisting(), 'the targets');
@@ -197,7 +202,7 @@ test('each action is one step: undo brings back every row exactly, redo does it 
     },
     {
       name: 'Delete removing a note placed in two positionals',
-      notice: 'Note deleted',
+      notice: 'Note deleted (also removed from “Other”)',
       async run() {
         await (await note(app, 1)).click();
         await app.browser.keys(['Delete']);
@@ -208,6 +213,35 @@ test('each action is one step: undo brings back every row exactly, redo does it 
       notice: '2 notes moved to Work',
       async run() {
         await transferSelection(app, [0, 3], 'Cut to Collection');
+      },
+    },
+    {
+      name: 'a duplicate of a branch into the positional shown',
+      notice: '2 notes duplicated to “Plan”',
+      async run() {
+        await transferSelection(app, [1, 0], 'Duplicate to Positional');
+      },
+    },
+    {
+      name: 'Remove from Positional of two notes',
+      notice: '2 notes removed from “Plan”',
+      async run() {
+        await chooseForSelection(app, [1, 3], 'Remove from Positional');
+      },
+    },
+    {
+      name: 'Shift+Delete taking a note out of the positional',
+      notice: 'Note removed from “Plan”',
+      async run() {
+        await (await note(app, 1)).click();
+        await app.browser.keys(['Shift', 'Delete']);
+      },
+    },
+    {
+      name: 'Delete Selected of two notes',
+      notice: '2 notes deleted',
+      async run() {
+        await chooseForSelection(app, [0, 1], 'Delete Selected');
       },
     },
     {

@@ -1,5 +1,5 @@
 // A settings store held in memory behind the fake host, for unit tests of the accessors: it
-// answers get, set and save as the host does and records the commands in the order sent.
+// answers get, set, delete and save as the host does and records the commands in the order sent.
 import type { JsonValue } from '../../bridge/wire';
 import { fakeHost } from '../../testing/fake-host';
 
@@ -32,6 +32,7 @@ export function installFakeSettingsHost(stored: Record<string, JsonValue> = {}):
       const failure = failures.get(command);
       if (failure !== undefined) return host.fail(message, failure);
       if (command === 'get') return host.succeed(message, memory.get(key) ?? null);
+      if (command === 'delete') return host.succeed(message, memory.delete(key));
       if (command === 'set') memory.set(key, JSON.parse(JSON.stringify(message.value)));
       if (command === 'save') file = JSON.parse(JSON.stringify(Object.fromEntries(memory)));
       host.succeed(message, null);
