@@ -437,12 +437,14 @@ export class CollectionSession {
     this.selection.selectAll(hidden);
   };
 
-  /** How many selected notes are hidden in folded branches. */
+  /** How many selected notes are hidden in folded branches (one pass, only while some are). */
   get hiddenSelected(): number {
     if (!this.#folding.hides || this.selection.size === 0) return 0;
-    return this.selection.entries.filter(
-      (entry) => this.#folding.shownIndex(this.notes.entries.indexOf(entry)) < 0,
-    ).length;
+    let hidden = 0;
+    this.notes.entries.forEach((entry, index) => {
+      if (entry.selected === true && this.#folding.shownIndex(index) < 0) hidden++;
+    });
+    return hidden;
   }
 
   /** The entry at `index` and the entries its fold hides. */

@@ -24,7 +24,7 @@ export type KeyPress = Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'shiftKey' | 'alt
  * The key's name. WebKitGTK names Shift+Tab "Unidentified" (the keyboard sends ISO_Left_Tab), so
  * the Tab key is told by its code there.
  */
-function keyName({ key, code }: KeyPress): string {
+export function keyName({ key, code }: Pick<KeyPress, 'key' | 'code'>): string {
   return key === 'Unidentified' && code === 'Tab' ? 'Tab' : key;
 }
 

@@ -90,6 +90,21 @@ describe('menuKeys', () => {
     expect(later).toHaveBeenCalledOnce();
   });
 
+  it('passes over a greyed-out option, from the start and with the arrows', () => {
+    document.body.innerHTML = `
+      <div id="menu">
+        <button role="menuitem" disabled>Undo</button>
+        <button role="menuitem">Find</button>
+        <button role="menuitem">Exit</button>
+      </div>`;
+    menu = document.getElementById('menu') as HTMLElement;
+    destroy = menuKeys(menu, vi.fn())?.destroy ?? (() => undefined);
+    expect(document.activeElement?.textContent).toBe('Find');
+    press('ArrowDown');
+    press('ArrowDown');
+    expect(document.activeElement?.textContent).toBe('Find');
+  });
+
   it('does nothing with the arrows in a menu without options', () => {
     document.body.innerHTML = '<div id="menu"></div>';
     menu = document.getElementById('menu') as HTMLElement;

@@ -2,7 +2,7 @@ import type { Action } from 'svelte/action';
 import { lookUpKey, type KeyBinding } from '../keys/key-binding';
 
 /** What a pop-up menu's options are: its entries (a menu of actions) or its options (a choice). */
-const OPTION = '[role="menuitem"], [role="option"]';
+const OPTION = '[role="menuitem"]:not([disabled]), [role="option"]:not([disabled])';
 
 export const menuKeyBindings: readonly KeyBinding<'close' | 'next' | 'previous'>[] = [
   { key: 'ArrowDown', action: 'next', does: 'Next option (round from the last to the first)' },

@@ -240,6 +240,7 @@ describe('the File menu', () => {
       ['Import', 'Ctrl+I'],
       ['Export As...', 'Ctrl+E'],
       ['Settings', 'Ctrl+,'],
+      ['Keyboard Shortcuts', 'F1'],
       ['Exit'],
     ]);
     assert.deepEqual(
@@ -254,6 +255,54 @@ describe('the File menu', () => {
       (shown) => !shown,
       'a second click on File left the menu open',
     );
+  });
+
+  test('F1 and Keyboard Shortcuts show every group of keys; Escape closes the sheet', async () => {
+    // Pairs, not an object: the driver's answer need not keep an object's key order.
+    const sheetRows = () =>
+      app.browser.execute(() =>
+        [...document.querySelectorAll('[role="dialog"] section')].map((section) => [
+          section.getAttribute('aria-label'),
+          [...section.querySelectorAll('tr')].map((row) => [
+            [...row.querySelectorAll('kbd')].map((key) => key.textContent).join(' or '),
+            row.querySelector('.does').textContent,
+          ]),
+        ]),
+      );
+    await goTo(app, '/');
+    await app.browser.keys(['F1']);
+    const groups = Object.fromEntries(
+      await eventually(sheetRows, (rows) => rows.length > 0, 'F1 showed no sheet'),
+    );
+    assert.deepEqual(Object.keys(groups), [
+      'Everywhere',
+      'Home and collection pages',
+      "A collection's notes",
+      'In a note (Free-Edit)',
+      "On a note's holder (after Escape)",
+      'Find notes',
+      'Menus',
+    ]);
+    const rowOf = (group, does) => groups[group].find(([, text]) => text === does)?.[0];
+    assert.equal(rowOf('Everywhere', 'This list of keys'), 'F1');
+    assert.equal(rowOf('Everywhere', 'Redo'), 'Ctrl+Y or Ctrl+Shift+Z');
+    assert.equal(rowOf('In a note (Free-Edit)', 'Indent the note'), 'Tab or Ctrl+→');
+    assert.equal(rowOf('In a note (Free-Edit)', 'Move the note with its branch up'), 'Alt+Shift+↑');
+    assert.equal(rowOf("On a note's holder (after Escape)", 'Go into the note'), 'Enter');
+    await app.browser.keys(['Escape']);
+    await eventually(
+      () => exists(app, '[role="dialog"]'),
+      (shown) => !shown,
+      'Escape left the sheet open',
+    );
+    await click(app, 'button.fileButton');
+    await clickText(app, '[role="menuitem"] span:first-child', 'Keyboard Shortcuts');
+    await eventually(
+      () => app.browser.execute(() => document.querySelector('[role="dialog"] h2')?.textContent),
+      (title) => title === 'Keyboard Shortcuts',
+      'the File menu showed no sheet',
+    );
+    await closeDialogs();
   });
 
   test('a click on a window button while the menu is open only closes the menu', async () => {

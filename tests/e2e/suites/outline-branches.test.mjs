@@ -180,9 +180,20 @@ test('folds hide branches, keep labels and stored rows, come back after a restar
   // A folded note selected takes its hidden note along into the copy.
   await app.browser.keys(['Escape']);
   await ctrlClick(app, await note(app, 4));
+  await waitFor(
+    app,
+    async () =>
+      (await app.browser.execute(() =>
+        document.querySelector('.selectionCount')?.textContent.trim(),
+      )) === '2 selected (1 folded)',
+    'the count to say a selected note is folded away',
+  );
   await app.browser.$('.selectionButton').click();
   for (const item of await app.browser.$$('[role="menu"] [role="menuitem"]')) {
-    if ((await item.getText()).includes('Copy to Collection')) await item.click();
+    if ((await item.getText()).includes('Copy to Collection')) {
+      await item.click();
+      break;
+    }
   }
   await app.browser.$('[role="dialog"] button.approveButton').click();
   await waitForRows(
