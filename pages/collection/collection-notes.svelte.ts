@@ -13,7 +13,7 @@ import {
 import type { SortOrder } from '../shared/state/enums';
 import { sortByDate } from './date-order';
 import { applyBlockMove, type BlockMove } from './branch-moves';
-import { entryIndex, moveEntry } from './list-edits';
+import { entryIndex } from './list-edits';
 import type { NoteSelection } from './note-selection.svelte';
 import type { UndoStep } from '../shared/undo/undo-step';
 
@@ -91,14 +91,6 @@ export class CollectionNotes {
     if (this.#entries.length === 1 && only?.id === UNSAVED_ID && isBlankMarkup(only.content)) {
       this.#entries = [];
     }
-  }
-
-  /** Moves the entry at `from` to `to`; answers whether it moved (both must be in the list). */
-  move(from: number, to: number): boolean {
-    const moved = [...this.#entries];
-    if (!moveEntry(moved, from, to)) return false;
-    this.#entries = moved;
-    return true;
   }
 
   /** Moves a run of entries (a branch) as one; see `BlockMove`. */

@@ -50,17 +50,15 @@ const blank = () => makeUnsavedEntry({ isPositioned: true, position: 0, indents:
 
 describe('list edits', () => {
   it.each([
-    [0, 2, true, [2, 3, 1]],
-    [2, 0, true, [3, 1, 2]],
-    [1, 1, false, [1, 2, 3]],
-    [0, 3, false, [1, 2, 3]],
-    [-1, 0, false, [1, 2, 3]],
-  ])('move(%i, %i) moves: %s, giving %j', (from, to, moved, order) => {
+    ['one entry down two', { start: 0, end: 1, to: 2 }, [2, 3, 1]],
+    ['the last entry to the top', { start: 2, end: 3, to: 0 }, [3, 1, 2]],
+    ['two entries down one', { start: 0, end: 2, to: 1 }, [3, 1, 2]],
+  ])('moveBlock moves %s', (_name, move, order) => {
     const before = notes.entries;
-    expect(notes.move(from, to)).toBe(moved);
+    notes.moveBlock(move);
     expect(ids()).toEqual(order);
-    // A changed list is a new array, so the page sees the change; an unchanged one stays.
-    expect(notes.entries === before).toBe(!moved);
+    // A changed list is a new array, so the page sees the change.
+    expect(notes.entries === before).toBe(false);
   });
 
   it('insert puts the entry at its index', () => {
@@ -130,7 +128,7 @@ describe('followPositions', () => {
     db.rows('SELECT note_id, position, indents FROM positioned_notes ORDER BY position');
 
   it('gives the moved entries their index and stores those of stored notes, in one command', async () => {
-    notes.move(0, 2);
+    notes.moveBlock({ start: 0, end: 1, to: 2 });
     notes.insert(0, blank());
     notes.followPositions(1);
     expect(notes.entries.map((entry) => [entry.id, entry.position])).toEqual([

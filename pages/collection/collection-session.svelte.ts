@@ -171,7 +171,9 @@ export class CollectionSession {
     this.#foundNoteId = null;
   }
 
-  /** The note asked to take the focus; the list carries the request out, then calls `focusTaken`. */
+  /**
+   * The note asked to take the focus; the list carries the request out, then calls `focusTaken`.
+   */
   get focusNoteId(): number | null {
     return this.#focusNoteId;
   }

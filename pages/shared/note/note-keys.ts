@@ -111,7 +111,10 @@ export function noteKeyAction(press: KeyPress): NoteKeyAction | null {
   return lookUpKey(noteKeys, press);
 }
 
-/** Every action but selecting the note's own text (and leaving, decided by the note) replaces the key's default. */
+/**
+ * Every action but selecting the note's own text (and leaving, which the note decides on)
+ * replaces the key's default.
+ */
 export function suppressesDefault(action: NoteKeyAction): boolean {
   return action !== 'selectText' && action !== 'leave';
 }
