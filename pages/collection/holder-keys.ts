@@ -1,5 +1,6 @@
 import { belongsToInputMethod } from '../shared/keys/input-method';
 import { lookUpKey, type KeyBinding } from '../shared/keys/key-binding';
+import { branchKeys, foldKey, type BranchKeyAction } from '../shared/note/branch-keys';
 
 /** What a key pressed on a note's holder (the note left with Escape) does. */
 export type HolderKeyAction =
@@ -11,46 +12,12 @@ export type HolderKeyAction =
   | 'leaveList'
   | 'moveUp'
   | 'moveDown'
-  | 'branchUp'
-  | 'branchDown'
-  | 'branchIndent'
-  | 'branchOutdent'
+  | BranchKeyAction
   | 'fold';
 
 /** The keys of a focused holder, first match first. */
 export const holderKeys: readonly KeyBinding<HolderKeyAction>[] = [
-  {
-    key: 'ArrowUp',
-    ctrl: false,
-    alt: true,
-    shift: true,
-    action: 'branchUp',
-    does: 'Move the note with its branch up',
-  },
-  {
-    key: 'ArrowDown',
-    ctrl: false,
-    alt: true,
-    shift: true,
-    action: 'branchDown',
-    does: 'Move the note with its branch down',
-  },
-  {
-    key: 'ArrowRight',
-    ctrl: false,
-    alt: true,
-    shift: true,
-    action: 'branchIndent',
-    does: 'Indent the note with its branch',
-  },
-  {
-    key: 'ArrowLeft',
-    ctrl: false,
-    alt: true,
-    shift: true,
-    action: 'branchOutdent',
-    does: 'Outdent the note with its branch',
-  },
+  ...branchKeys,
   { key: 'ArrowUp', ctrl: true, alt: false, action: 'moveUp', does: 'Move the note up' },
   { key: 'ArrowDown', ctrl: true, alt: false, action: 'moveDown', does: 'Move the note down' },
   { key: 'ArrowUp', ctrl: false, alt: false, action: 'focusUp', does: 'Go to the note above' },
@@ -72,7 +39,7 @@ export const holderKeys: readonly KeyBinding<HolderKeyAction>[] = [
     action: 'delete',
     does: 'Delete the note',
   },
-  { key: '.', ctrl: true, action: 'fold', does: 'Fold or unfold the branch below the note' },
+  foldKey,
   {
     key: 'Tab',
     ctrl: false,

@@ -1,5 +1,6 @@
 import { belongsToInputMethod } from '../keys/input-method';
 import { lookUpKey, type KeyBinding } from '../keys/key-binding';
+import { branchKeys, foldKey, type BranchKeyAction } from './branch-keys';
 
 /** What a key press in an editable note does. */
 export type NoteKeyAction =
@@ -8,10 +9,7 @@ export type NoteKeyAction =
   | 'passOn'
   | 'moveUp'
   | 'moveDown'
-  | 'branchUp'
-  | 'branchDown'
-  | 'branchIndent'
-  | 'branchOutdent'
+  | BranchKeyAction
   | 'fold'
   | 'focusUp'
   | 'focusDown'
@@ -41,38 +39,7 @@ export const noteKeys: readonly KeyBinding<NoteKeyAction>[] = [
     action: 'enter',
     does: 'Go to the next note; in an outline, start a new note below',
   },
-  {
-    key: 'ArrowUp',
-    ctrl: false,
-    alt: true,
-    shift: true,
-    action: 'branchUp',
-    does: 'Move the note with its branch up',
-  },
-  {
-    key: 'ArrowDown',
-    ctrl: false,
-    alt: true,
-    shift: true,
-    action: 'branchDown',
-    does: 'Move the note with its branch down',
-  },
-  {
-    key: 'ArrowRight',
-    ctrl: false,
-    alt: true,
-    shift: true,
-    action: 'branchIndent',
-    does: 'Indent the note with its branch',
-  },
-  {
-    key: 'ArrowLeft',
-    ctrl: false,
-    alt: true,
-    shift: true,
-    action: 'branchOutdent',
-    does: 'Outdent the note with its branch',
-  },
+  ...branchKeys,
   { key: 'ArrowUp', ctrl: true, action: 'moveUp', does: 'Move the note up' },
   { key: 'ArrowDown', ctrl: true, action: 'moveDown', does: 'Move the note down' },
   { key: 'ArrowUp', action: 'focusUp', does: 'Go to the note above' },
@@ -81,7 +48,7 @@ export const noteKeys: readonly KeyBinding<NoteKeyAction>[] = [
   { key: 'Tab', action: 'indent', does: 'Indent the note' },
   { key: 'ArrowLeft', ctrl: true, action: 'outdent', does: 'Outdent the note' },
   { key: 'ArrowRight', ctrl: true, action: 'indent', does: 'Indent the note' },
-  { key: '.', ctrl: true, action: 'fold', does: 'Fold or unfold the branch below the note' },
+  foldKey,
   // Shift+Delete takes the note out of the positional shown only; Delete deletes it everywhere.
   {
     key: 'Delete',
