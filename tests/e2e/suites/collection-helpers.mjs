@@ -33,9 +33,13 @@ export function view(fields = {}) {
   };
 }
 
-/** Runs SQL statements on notes.db (the database is open in the program: WAL allows this). */
+/**
+ * Runs SQL statements on notes.db (the database is open in the program: WAL allows this). A write
+ * of the program's own (at start it stores what it opened) may hold the lock a moment: the client
+ * waits for it as the program's own connection would, instead of failing at once.
+ */
 export function runSql(app, sql) {
-  execFileSync('sqlite3', [join(app.appDir, 'notes.db'), sql]);
+  execFileSync('sqlite3', ['-cmd', '.timeout 5000', join(app.appDir, 'notes.db'), sql]);
 }
 
 /** Quotes text for an SQL statement of the test's own. */
