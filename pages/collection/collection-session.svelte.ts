@@ -98,6 +98,7 @@ export class CollectionSession {
   #focusNoteId = $state<number | null>(null);
   #focusHolder = false;
   #foundNoteId = $state<number | null>(null);
+  #readFailure = $state<string | null>(null);
   readonly #noteToShow: number | null;
   #pageWidth = $state(DEFAULT_PAGE_WIDTH);
   readonly selection = new NoteSelection();
@@ -180,6 +181,11 @@ export class CollectionSession {
 
   get pageWidth(): number {
     return this.#pageWidth;
+  }
+
+  /** Why the notes of the view could not be read, while they could not; null once they were. */
+  get readFailure(): string | null {
+    return this.#readFailure;
   }
 
   /** Whether the notes of the view are still being read (a long list arrives a page at a time). */
@@ -295,7 +301,15 @@ export class CollectionSession {
 
   async #loadNotes(view: ViewOption, showing?: LoadShowing): Promise<void> {
     void this.folds.show(isDateView(view) ? null : view.id);
-    if (!(await this.#loader.load(view, showing))) return;
+    let loaded: boolean;
+    try {
+      loaded = await this.#loader.load(view, showing);
+    } catch (failure) {
+      this.#readFailure = failureText(failure);
+      throw failure;
+    }
+    this.#readFailure = null;
+    if (!loaded) return;
     // A list read anew renumbers for no action of the user's.
     this.#orderStep = null;
     // Renumbering waited for the whole outline: its notes not yet read hold the later positions.

@@ -392,6 +392,15 @@ describe('appendNote', () => {
     ]);
   });
 
+  it('a list that cannot be read says why until it is read', async () => {
+    const session = await started();
+    vi.spyOn(db, 'select').mockRejectedValueOnce('disk I/O error');
+    await session.changeViewMode(3, 7);
+    expect(session.readFailure).toBe('disk I/O error');
+    await session.changeViewMode(3, 7);
+    expect([session.readFailure, ids(session)]).toEqual([null, [12, 10]]);
+  });
+
   it('a note stored but not shown again is no failure: its text must not come back', async () => {
     const session = await started();
     // The only read of an append to a date view is the list shown again.
