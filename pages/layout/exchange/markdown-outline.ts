@@ -20,7 +20,8 @@ import { toMarkdown } from 'mdast-util-to-markdown';
 import { gfmStrikethrough } from 'micromark-extension-gfm-strikethrough';
 import { isBlankMarkup } from '../../shared/note/blank-markup';
 import { sanitizeNoteMarkup } from '../../shared/note/sanitize';
-import { escapeMarkupText, MARKS, noteRuns, type Mark, type Run } from './note-runs';
+import { escapeMarkupText } from '../../shared/note/markup-text';
+import { MARKS, noteRuns, type Mark, type Run } from './note-runs';
 import { MAX_OUTLINE_DEPTH, TOO_DEEP, type OutlineItem, type ReadOutline } from './outline-items';
 
 export const NOT_READABLE_MARKDOWN = 'This file could not be read as Markdown.';

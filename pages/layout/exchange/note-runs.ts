@@ -110,10 +110,3 @@ function joinLines(lines: Run[][]): Run[] {
   });
   return result;
 }
-
-const HTML_ESCAPES: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;' };
-
-/** Text made safe to stand in markup as text. */
-export function escapeMarkupText(text: string): string {
-  return text.replace(/[&<>]/g, (character) => HTML_ESCAPES[character]!);
-}

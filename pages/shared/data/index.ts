@@ -43,6 +43,7 @@ export {
   removeNoteFromPositional,
   removeNotesFromPositional,
   appendDuplicatesToPositional,
+  insertNotesIntoPositional,
   getOtherPositionalNames,
   type DuplicatedNote,
 } from './positionals';
