@@ -173,6 +173,23 @@ function blockMarkup(node: RootContent): string | null {
 
 type Task = { node: Nodes; depth: number };
 
+// What can open nested blocks at a line's start: indentation, quote marks and list markers.
+const CONTAINER_PREFIX = /^(?:[ \t>]|[-*+](?=[ \t])|\d{1,9}[.)](?=[ \t]))*/gm;
+// Room for the deepest outline allowed, written four columns a level.
+const LONGEST_PREFIX = 8 * MAX_OUTLINE_DEPTH;
+
+/**
+ * Whether a line opens more nested blocks than an outline of the allowed depth needs. Checked
+ * before parsing: the parser's time grows with the square of the nesting (50,000 quote marks
+ * took a minute), so such a file is refused before it is given to it.
+ */
+function nestsTooDeep(text: string): boolean {
+  for (const match of text.matchAll(CONTAINER_PREFIX)) {
+    if (match[0].length > LONGEST_PREFIX) return true;
+  }
+  return false;
+}
+
 /**
  * The notes of a Markdown file: each list item a note at its list's depth (the items of a list
  * nested in an item one level deeper), each paragraph, heading, code block or HTML block outside
@@ -181,6 +198,7 @@ type Task = { node: Nodes; depth: number };
  * nothing are left out, their nested items keeping their depths.
  */
 export function readMarkdownOutline(text: string): ReadOutline {
+  if (nestsTooDeep(text)) throw new Error(TOO_DEEP);
   let root: Root;
   try {
     root = fromMarkdown(text, {
