@@ -48,7 +48,7 @@ const FIXTURE = [
   [4, 'deepest <b>one</b>'],
   [4, '1986. a year'],
   [3, '<i>back up</i>'],
-  [1, 'second <u><b>child</b></u>'],
+  [1, 'second <b><u>child</u></b>'],
   [0, 'last top'],
 ];
 
@@ -191,20 +191,21 @@ test('Markdown export: a name without extension gets ".md"; cmark reads the same
   });
   // cmark, the CommonMark reference parser, as XML, read back with Python's XML parser.
   const tree = execFileSync('cmark', ['--to', 'xml'], { input: markdown, encoding: 'utf8' });
-  const items = [];
-  const lists = [];
-  for (const [depth, tag] of pythonElements(tree.replace(/<!DOCTYPE[^>]*>/, ''))) {
-    lists.length = Math.min(lists.length, depth);
-    if (tag.endsWith('list')) lists[depth] = depth;
-    if (tag.endsWith('item')) items.push(depth);
-  }
-  const listDepths = items.map((depth) => (depth - 1) / 2);
+  // document > list > item > list > item …: an item of depth d is 2 + 2d elements down.
+  const itemDepths = pythonElements(tree.replace(/<!DOCTYPE[^>]*>/, ''))
+    .filter(([, tag]) => tag.endsWith('item'))
+    .map(([depth]) => (depth - 2) / 2);
   assert.deepEqual(
-    listDepths,
+    itemDepths,
     FIXTURE.map(([depth]) => depth),
   );
   assert.match(tree, /list type="ordered"[^>]*>\s*<item>\s*<paragraph>\s*<strong>/);
-  assert.match(tree, /<html_inline>&lt;u&gt;<\/html_inline>/);
+  assert.match(tree, /<html_inline[^>]*>&lt;u&gt;<\/html_inline>/);
+  // The levels' lists in the order they open: numerals, discs, letters, Roman numerals, arrows.
+  assert.deepEqual(
+    [...tree.matchAll(/<list type="(\w+)"/g)].slice(0, 5).map((match) => match[1]),
+    ['ordered', 'bullet', 'ordered', 'ordered', 'bullet'],
+  );
   assert.match(tree, /<linebreak \/>/);
   assert.match(tree, /<strikethrough>|~~struck~~/);
 });
