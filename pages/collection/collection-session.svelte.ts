@@ -9,6 +9,7 @@ import {
   getOtherPositionalNames,
   insertNote,
   insertNoteAtEndOfPositional,
+  insertNotesIntoPositional,
   removeNoteFromPositional,
   removeNotesFromPositional,
   touchCollection,
@@ -17,6 +18,8 @@ import { failureText } from '../shared/failures/failure-text';
 import { logFailure, logFailureAndUse } from '../shared/failures/log-failure';
 import { isBlankMarkup } from '../shared/note/blank-markup';
 import { makeUnsavedEntry, UNSAVED_ID, type NoteEntry } from '../shared/note/note-entry';
+import type { PastedLine } from '../shared/note/outline-paste';
+import { escapeMarkupText } from '../shared/note/markup-text';
 import {
   defaultCollectionView,
   shownPositionalId,
@@ -560,6 +563,46 @@ export class CollectionSession {
       await this.#loadNotes(view, 'at once').catch(logFailure(READING_NOTES));
     }
   };
+
+  /**
+   * Plain text pasted into the note at `index` as an outline: a new note per line, placed below
+   * the note (after its folded branch, where Enter would start a note) at the note's depth plus
+   * the line's. One step, with the renumbering after it; the last new note takes the focus.
+   */
+  pasteOutline = (index: number, lines: readonly PastedLine[]): void => {
+    const view = this.#viewMode;
+    if (!view || isDateView(view) || lines.length === 0) return;
+    this.#whenAllShown(() => void this.#pasteOutline(view, index, lines));
+  };
+
+  async #pasteOutline(
+    view: ViewOption,
+    index: number,
+    lines: readonly PastedLine[],
+  ): Promise<void> {
+    const entry = this.notes.entries[index];
+    if (!entry) return;
+    const depth = entry.indents ?? 0;
+    // Stored positions follow the list, so the list index is the position the first line takes.
+    const at = index + 1 + this.#folding.hiddenBelow(index);
+    const notes = lines.map((line) => ({
+      content: escapeMarkupText(line.text),
+      indents: depth + line.depth,
+    }));
+    const step = newStep(StepLabel.pasteOutline);
+    try {
+      await insertNotesIntoPositional(notes, this.#collection.id, view.id, at, step);
+    } catch (failure) {
+      announce(failureText(failure));
+      return;
+    }
+    // An empty note pasted into is not stored, so the renumbering of the list read again joins
+    // the paste's step.
+    this.#orderStep = step;
+    await this.#loadNotes(view, 'at once').catch(logFailure(READING_NOTES));
+    const shift = entry.id === UNSAVED_ID ? 1 : 0;
+    this.requestFocus(this.notes.entries[at + notes.length - 1 - shift]);
+  }
 
   // --- Callbacks of the notes -------------------------------------------------------------------
 

@@ -2,6 +2,8 @@
 export enum ExportFileType {
   Vellix = 0,
   Text = 1,
+  Markdown = 2,
+  Opml = 3,
 }
 
 export interface ExportFileTypeEntry {
@@ -22,4 +24,19 @@ export const exportFileTypes: readonly ExportFileTypeEntry[] = [
     text: 'Text (.txt)',
     filter: { name: 'Text', extensions: ['txt'] },
   },
+  {
+    value: ExportFileType.Markdown,
+    text: 'Markdown (.md)',
+    filter: { name: 'Markdown', extensions: ['md'] },
+  },
+  {
+    value: ExportFileType.Opml,
+    text: 'OPML (.opml)',
+    filter: { name: 'OPML', extensions: ['opml'] },
+  },
 ];
+
+/** Whether the type writes one positional (or the date view) rather than the whole collection. */
+export function writesOneView(type: ExportFileType): boolean {
+  return type !== ExportFileType.Vellix;
+}

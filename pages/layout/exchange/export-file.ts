@@ -8,10 +8,13 @@ import {
   type ExportRecord,
   type PositionalListing,
 } from '../../shared/data';
-import { SortOrder, type Theme } from '../../shared/state';
+import { getCollectionView, getThemeList, SortOrder, type Theme } from '../../shared/state';
 import { failureText } from '../../shared/failures/failure-text';
 import { fileNameOf } from './collection-file';
 import { exportFileTypes, ExportFileType } from './export-file-types';
+import { countsLevel } from './list-kinds';
+import { outlineAsOpml } from './opml-outline';
+import type { OutlineItem } from './outline-items';
 import { notesAsText } from './text-export';
 
 export const NO_FILE_CHOSEN = 'Export requires a file to export to.';
@@ -65,5 +68,60 @@ export async function exportAsText(
     ? await getPositionedNotes(positional.id)
     : await getCollectionNotes(collection.id, SortOrder.DateAddedAscending);
   await writeTextFile(path, notesAsText(notes.map((note) => note.content)));
+  return path;
+}
+
+/** The notes of the positional at their depths, or of the whole collection oldest first, flat. */
+async function outlineItems(
+  collection: CollectionWithCount,
+  positional: PositionalListing | null,
+): Promise<OutlineItem[]> {
+  if (!positional) {
+    const notes = await getCollectionNotes(collection.id, SortOrder.DateAddedAscending);
+    return notes.map((note) => ({ markup: note.content, depth: 0 }));
+  }
+  const notes = await getPositionedNotes(positional.id);
+  return notes.map((note) => ({ markup: note.content, depth: note.indents }));
+}
+
+/** The theme the collection's outlines are drawn in; null when it cannot be told. */
+async function collectionTheme(collectionId: number): Promise<Theme | null> {
+  const [view, themes] = await Promise.all([getCollectionView(collectionId), getThemeList()]);
+  const themeId = view?.themeId ?? 1;
+  return themes.find((theme) => theme.id === themeId) ?? null;
+}
+
+/**
+ * Writes the positional (or the whole collection oldest first, as a flat list) as a Markdown
+ * list, numbered at the levels the collection's theme labels with a count. Resolves the path.
+ */
+export async function exportAsMarkdown(
+  collection: CollectionWithCount,
+  positional: PositionalListing | null,
+): Promise<string> {
+  const path = await chooseTarget(ExportFileType.Markdown);
+  const [items, theme, { outlineAsMarkdown }] = await Promise.all([
+    outlineItems(collection, positional),
+    positional ? collectionTheme(collection.id) : null,
+    import('./markdown-outline'),
+  ]);
+  await writeTextFile(
+    path,
+    outlineAsMarkdown(items, (depth) => countsLevel(theme, depth)),
+  );
+  return path;
+}
+
+/**
+ * Writes the positional (or the whole collection oldest first, flat) as an OPML outline titled
+ * with its name. Resolves the path written.
+ */
+export async function exportAsOpml(
+  collection: CollectionWithCount,
+  positional: PositionalListing | null,
+): Promise<string> {
+  const path = await chooseTarget(ExportFileType.Opml);
+  const items = await outlineItems(collection, positional);
+  await writeTextFile(path, outlineAsOpml(positional?.name ?? collection.name, items));
   return path;
 }

@@ -1,9 +1,22 @@
 import { open } from '../../shared/bridge/dialog';
 import { readTextFile } from '../../shared/bridge/fs';
-import { getAllCollections, importCollection, type Collection } from '../../shared/data';
+import {
+  getAllCollections,
+  importCollection,
+  importOutline,
+  type Collection,
+} from '../../shared/data';
 import { failureText } from '../../shared/failures/failure-text';
 import { logFailure, logFailureAndUse } from '../../shared/failures/log-failure';
-import { getThemeList, openCollection, setThemeList, type Theme } from '../../shared/state';
+import {
+  defaultCollectionView,
+  getThemeList,
+  openCollection,
+  POSITIONAL_GROUP_ID,
+  setCollectionView,
+  setThemeList,
+  type Theme,
+} from '../../shared/state';
 import {
   fileNameOf,
   readCollectionFile,
@@ -12,6 +25,23 @@ import {
 } from './collection-file';
 import { importCollectionNameError, importThemeNameError } from './import-names';
 import { themeFromFile, themeToAdd } from './imported-theme';
+import { themeMatchingLists } from './list-kinds';
+import {
+  baseNameOf,
+  outlineFormatOf,
+  positionalNameFor,
+  readOutlineFile,
+  type OutlineFormat,
+} from './outline-file';
+import type { ReadOutline } from './outline-items';
+
+/** What the import dialog offers to choose: collection files, Markdown and OPML outlines. */
+export const IMPORT_FILTERS = [
+  { name: 'Vellix, Markdown or OPML', extensions: ['vellix', 'md', 'markdown', 'opml'] },
+  { name: 'Vellix', extensions: ['vellix'] },
+  { name: 'Markdown', extensions: ['md', 'markdown'] },
+  { name: 'OPML', extensions: ['opml'] },
+];
 
 /**
  * The steps of the import dialog: choosing a file, naming the collection (and the theme the file
@@ -21,6 +51,8 @@ export class ImportFlow {
   #fileName = $state('');
   #fileError = $state('');
   #file = $state.raw<CollectionFile | null>(null);
+  // A Markdown or OPML file, read as the outline it holds.
+  #outline = $state.raw<ReadOutline | null>(null);
   #collections: Collection[] = [];
   #collectionName = $state('');
   #collectionError = $state('');
@@ -53,6 +85,11 @@ export class ImportFlow {
   /** The chosen file once it reads as a collection file. */
   get file(): CollectionFile | null {
     return this.#file;
+  }
+
+  /** The chosen file once it reads as a Markdown or OPML outline. */
+  get outline(): ReadOutline | null {
+    return this.#outline;
   }
 
   get collectionName(): string {
@@ -100,7 +137,7 @@ export class ImportFlow {
 
   get canImport(): boolean {
     return (
-      this.#file !== null &&
+      (this.#file !== null || this.#outline !== null) &&
       !this.#importing &&
       this.#collectionError === '' &&
       (!this.#importTheme || (this.#themes !== null && this.#themeError === ''))
@@ -121,7 +158,7 @@ export class ImportFlow {
     const path = await open({
       title: 'Import',
       multiple: false,
-      filters: [{ name: 'Vellix', extensions: ['vellix'] }],
+      filters: IMPORT_FILTERS,
     }).catch(logFailureAndUse('showing the import dialog', null));
     if (typeof path !== 'string' || path === '') return;
     this.clearChoice();
@@ -131,7 +168,9 @@ export class ImportFlow {
       const [rows, text] = await Promise.all([getAllCollections(), readTextFile(path)]);
       if (ticket !== this.#reading) return;
       this.#collections = rows;
-      await this.#takeFile(text, ticket);
+      const format = outlineFormatOf(this.#fileName);
+      if (format) await this.#takeOutline(format, text, ticket);
+      else await this.#takeFile(text, ticket);
     } catch (failure) {
       logFailure('reading the import file')(failure);
       if (ticket === this.#reading) this.#fileError = UNREADABLE_FILE;
@@ -158,12 +197,27 @@ export class ImportFlow {
     this.validateCollection();
   }
 
+  async #takeOutline(format: OutlineFormat, text: string, ticket: number): Promise<void> {
+    let outline: ReadOutline;
+    try {
+      outline = await readOutlineFile(format, text);
+    } catch (failure) {
+      if (ticket === this.#reading) this.#fileError = failureText(failure);
+      return;
+    }
+    if (ticket !== this.#reading) return;
+    this.#collectionName = baseNameOf(this.#fileName);
+    this.#outline = outline;
+    this.validateCollection();
+  }
+
   /** Forgets the chosen file and all that was read or typed for it. */
   clearChoice(): void {
     this.#reading++;
     this.#fileName = '';
     this.#fileError = '';
     this.#file = null;
+    this.#outline = null;
     this.#collectionName = '';
     this.#collectionError = '';
     this.#carriedTheme = null;
@@ -176,6 +230,7 @@ export class ImportFlow {
 
   /** Stores the collection under the chosen name, then opens it; a failure is shown. */
   async runImport(): Promise<void> {
+    if (this.#outline) return this.#importOutline(this.#outline);
     const file = this.#file;
     if (!this.canImport || !file) return;
     this.#importing = true;
@@ -193,6 +248,41 @@ export class ImportFlow {
       openCollection(created);
     } catch (failure) {
       logFailure('importing the collection')(failure);
+      this.#importError = failureText(failure);
+      this.#importing = false;
+    }
+  }
+
+  /**
+   * Stores the outline as a new collection with one positional, which the collection opens on,
+   * drawn in the first theme that numbers the levels the file numbers.
+   */
+  async #importOutline(outline: ReadOutline): Promise<void> {
+    if (!this.canImport) return;
+    this.#importing = true;
+    this.#importError = '';
+    try {
+      const created = await importOutline(
+        this.#collectionName,
+        positionalNameFor(outline, this.#fileName),
+        outline.items,
+      );
+      // The outline is stored: the view only chooses how it is shown, so a failure is logged.
+      try {
+        const theme = themeMatchingLists(await getThemeList(), outline.orderedDepths);
+        await setCollectionView({
+          ...defaultCollectionView(created),
+          viewCategoryId: POSITIONAL_GROUP_ID,
+          viewModeId: created.positionalId,
+          themeId: theme?.id ?? 1,
+        });
+      } catch (failure) {
+        logFailure("storing the imported collection's view")(failure);
+      }
+      this.#onImported();
+      openCollection({ id: created.id, name: created.name });
+    } catch (failure) {
+      logFailure('importing the outline')(failure);
       this.#importError = failureText(failure);
       this.#importing = false;
     }

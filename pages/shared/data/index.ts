@@ -43,10 +43,12 @@ export {
   removeNoteFromPositional,
   removeNotesFromPositional,
   appendDuplicatesToPositional,
+  insertNotesIntoPositional,
   getOtherPositionalNames,
   type DuplicatedNote,
 } from './positionals';
 export { exportCollection, importCollection } from './exchange';
+export { importOutline, type ImportedOutline, type ImportedOutlineNote } from './outline-import';
 export { VERSION_MISMATCH } from './import-record';
 export { COLLECTION_GONE, POSITIONAL_GONE } from './row-change';
 export type * from './rows';

@@ -8,6 +8,7 @@ import {
   countPositionedNotes,
   deletePositional,
   insertNoteAtEndOfPositional,
+  insertNotesIntoPositional,
   storePositions,
 } from './positionals';
 import { useSqliteNotesDb } from './testing/sqlite-notes-db';
@@ -89,6 +90,25 @@ describe('insertNoteAtEndOfPositional', () => {
       'error returned from database: FOREIGN KEY constraint failed',
     );
     expect(db.rows('SELECT id FROM notes WHERE content = $1', ['lost'])).toEqual([]);
+  });
+});
+
+describe('insertNotesIntoPositional', () => {
+  it('places the notes from the position on, moving the later ones down, in one batch', async () => {
+    const notes = [
+      { content: 'p1', indents: 1 },
+      { content: 'p2', indents: 2 },
+    ];
+    await insertNotesIntoPositional(notes, 1, 1, 1);
+    expect(outline(1)).toEqual(['n1@0/0', 'p1@1/1', 'p2@2/2', 'n2@3/1', 'n3@4/0']);
+    expect(outline(2)).toEqual(['n3@0/0', 'n4@1/0']);
+  });
+
+  it('stores nothing when a part of it fails', async () => {
+    const notes = [{ content: 'p1', indents: 0 }];
+    await expect(insertNotesIntoPositional(notes, 1, 99, 0)).rejects.toThrow();
+    expect(outline(1)).toEqual(['n1@0/0', 'n2@1/1', 'n3@2/0']);
+    expect(db.rows("SELECT id FROM notes WHERE content = 'p1'")).toEqual([]);
   });
 });
 

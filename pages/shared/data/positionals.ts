@@ -1,4 +1,9 @@
-import { insertIdOf, type QueryResult, type UndoStep } from '../storage/sql-database';
+import {
+  insertIdOf,
+  type BatchStatement,
+  type QueryResult,
+  type UndoStep,
+} from '../storage/sql-database';
 import { getNoteStamp, INSERT_NOTE } from './notes';
 import { notesDb } from './notes-db';
 import { changedRow, POSITIONAL_GONE } from './row-change';
@@ -222,6 +227,36 @@ export async function appendDuplicatesToPositional(
     ]),
     step,
   );
+}
+
+/**
+ * New notes of the collection placed one after another from `position` of the positional at their
+ * depths; the placements from `position` on move down to make room. One batch: all of it is
+ * stored, or nothing.
+ */
+export async function insertNotesIntoPositional(
+  notes: readonly DuplicatedNote[],
+  collectionId: number,
+  positionalId: number,
+  position: number,
+  step?: UndoStep,
+): Promise<void> {
+  if (notes.length === 0) return;
+  const statements: BatchStatement[] = [
+    {
+      query:
+        'UPDATE positioned_notes SET position = position + $1 WHERE positional_id = $2 AND position >= $3',
+      values: [notes.length, positionalId, position],
+    },
+  ];
+  notes.forEach(({ content, indents }, index) => {
+    const note = insertIdOf(statements.length);
+    statements.push(
+      { query: INSERT_NOTE, values: [content, collectionId] },
+      { query: INSERT_POSITIONED_NOTE, values: [positionalId, note, position + index, indents] },
+    );
+  });
+  await notesDb.batch(statements, step);
 }
 
 /**

@@ -36,6 +36,7 @@ const host = {
   deleteSavedNote: vi.fn(async () => undefined),
   deleteUnsavedNote: vi.fn(async () => undefined),
   removeFromPositional: vi.fn(async () => undefined),
+  pasteOutline: vi.fn(),
   focusTaken: vi.fn(),
 } satisfies NoteHost;
 

@@ -2,6 +2,7 @@ import type { FocusMove } from '../state/enums';
 import type { Theme } from '../state/themes';
 import type { UndoStep } from '../undo/undo-step';
 import type { NoteEntry } from './note-entry';
+import type { PastedLine } from './outline-paste';
 import type { SaveTarget } from './note-saver';
 
 /**
@@ -36,6 +37,8 @@ export interface NoteHost {
   deleteUnsavedNote(index: number, step: UndoStep): Promise<void>;
   /** Takes the stored note out of the positional shown; it stays in the collection. */
   removeFromPositional(entry: NoteEntry): Promise<void>;
+  /** Plain text pasted into the note at `index` read as an outline: a new note per line. */
+  pasteOutline(index: number, lines: readonly PastedLine[]): void;
   /** The user put the caret into a note: an earlier request to focus one is dropped. */
   focusTaken(): void;
 }

@@ -19,6 +19,7 @@ export const StepLabel = {
   copyToCollection: 'Copy to Collection',
   cutToCollection: 'Cut to Collection',
   duplicateToPositional: 'Duplicate to Positional',
+  pasteOutline: 'Paste Outline',
   removeFromPositional: 'Remove from Positional',
   deleteSelected: 'Delete Selected Notes',
   newPositional: 'New Positional',
