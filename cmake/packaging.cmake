@@ -6,9 +6,9 @@ set(CPACK_PACKAGE_NAME vellix)
 set(CPACK_PACKAGE_VENDOR "${VELLIX_COPYRIGHT}")
 set(CPACK_PACKAGE_CONTACT "${VELLIX_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "note outliner for short notes in named collections")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Vellix keeps short notes in named collections and arranges them into
+# The long description; CPack puts the summary above it as the synopsis.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Vellix keeps short notes in named collections and arranges them into
 indented outlines with themed list labels, with search across every
 collection, undo of every change, and collection files to exchange
 collections. Notes are kept on this computer in an SQLite database.")

@@ -56,7 +56,7 @@ done
 
 # lintian: an error fails; warnings are shown (see README, Install, for the overrides).
 if command -v lintian >/dev/null; then
-  lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian found errors"
+  lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
 else
   echo "package: lintian is not installed; skipped" >&2
 fi
@@ -69,7 +69,7 @@ appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$app_id.metai
 # The MIME type as shared-mime-info reads it: a *.vellix file is application/x-vellix.
 mkdir -p "$work/mime/packages"
 cp "$root/usr/share/mime/packages/$app_id.xml" "$work/mime/packages/"
-update-mime-database "$work/mime"
+update-mime-database "$work/mime" >/dev/null  # it notes that the folder is not a system one
 grep -qx '50:application/x-vellix:\*\.vellix' "$work/mime/globs2" || fail "MIME glob"
 for size in 16 24 32 48 64 128 256; do
   file "$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png" |
