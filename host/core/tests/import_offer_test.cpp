@@ -6,8 +6,6 @@
 namespace vellix::core::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
 class ImportOfferTest : public CoreHarness {
  protected:
   nlohmann::json take() { return value_of("App", {{"cmd", "takeImportFile"}}); }
