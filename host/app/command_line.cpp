@@ -44,11 +44,12 @@ std::string usage_text(std::string_view program) {
   return "Usage: " + name + " [FILE]\n" +
          "Notes and outlines in named collections.\n"
          "\n"
-         "  FILE       a collection file (.vellix) to import: the Import dialog opens with it\n"
-         "             chosen, in the program already running on this data folder if there is one\n"
-         "  --help     show this text and exit\n"
-         "  --version  show the version and exit\n"
-         "  --         take what follows as FILE, even when it starts with \"-\"\n";
+         "  FILE        a collection file (.vellix) to import: the Import dialog opens with it\n"
+         "              chosen, in the program already running on this data folder if there is\n"
+         "              one\n"
+         "  -h, --help  show this text and exit\n"
+         "  --version   show the version and exit\n"
+         "  --          take what follows as FILE, even when it starts with \"-\"\n";
 }
 
 }  // namespace vellix::app
