@@ -69,7 +69,8 @@ appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$app_id.metai
 # The MIME type as shared-mime-info reads it: a *.vellix file is application/x-vellix.
 mkdir -p "$work/mime/packages"
 cp "$root/usr/share/mime/packages/$app_id.xml" "$work/mime/packages/"
-update-mime-database "$work/mime" >/dev/null  # it notes that the folder is not a system one
+# Its output is shown on a failure only: it always notes that the folder is not a system one.
+mime_said=$(update-mime-database "$work/mime" 2>&1) || fail "update-mime-database: $mime_said"
 grep -qx '50:application/x-vellix:\*\.vellix' "$work/mime/globs2" || fail "MIME glob"
 for size in 16 24 32 48 64 128 256; do
   file "$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png" |
