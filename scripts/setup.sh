@@ -8,7 +8,8 @@ packages=(
   build-essential cmake pkg-config clang-format clang-tidy
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
   nlohmann-json3-dev libsqlite3-dev sqlite3 libssl-dev libbrotli-dev libgtest-dev
-  webkit2gtk-driver xvfb openbox xdotool x11-utils cmark python3 imagemagick fonts-dejavu-core
+  webkit2gtk-driver xvfb xauth openbox xdotool x11-utils cmark python3 imagemagick fonts-dejavu-core
+  dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
 )
 missing=()
 for p in "${packages[@]}"; do

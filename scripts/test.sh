@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test layer: the C++ format and lint checks (clang-format,
 # clang-tidy), C++ unit tests (also under AddressSanitizer and UndefinedBehaviorSanitizer), the pages' type check,
-# formatting and unit tests, and the end-to-end tests of the real executable under WebKitWebDriver.
+# formatting and unit tests, the end-to-end tests of the real executable under WebKitWebDriver,
+# and the Debian package (built, checked, unpacked and started).
 # Ends non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +32,7 @@ step "pages: type check" bash -c "cd pages && npm run --silent check"
 step "formatting (Prettier): pages, end-to-end tests, benchmarks" bash -c "cd pages && npm run --silent format:check"
 step "pages: unit tests" bash -c "cd pages && npm test --silent"
 step "end-to-end tests" bash -c "cd tests/e2e && VELLIX_BINARY=$PWD/build/vellix npm test --silent"
+step "Debian package (cpack, lintian, desktop entry, AppStream, installed start)" scripts/test_package.sh build
 
 echo
 if ((${#failed[@]})); then

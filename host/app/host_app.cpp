@@ -17,6 +17,7 @@
 #include "bridge/bridge.hpp"
 #include "bridge/page_scripts.hpp"
 #include "core/dispatch_core.hpp"
+#include "core/import_offer.hpp"
 #include "icon/window_icon.hpp"
 #include "instance/instance_lock.hpp"
 #include "platform/host_platform.hpp"
@@ -31,6 +32,9 @@ namespace vellix::app {
 namespace {
 
 constexpr std::string_view kCloseRequestedEvent = "vellix://close-requested";
+// Tells the page that a later start handed over a file to import: the page takes it with the App
+// module's takeImportFile, as it does once at start.
+constexpr std::string_view kImportOfferedEvent = "vellix://import-offered";
 constexpr std::chrono::milliseconds kCloseGracePeriod{2000};
 
 // The one environment switch: lets WebKitWebDriver drive the window in end-to-end tests.
@@ -61,14 +65,14 @@ std::optional<platform::SchemeResponse> serve_asset(const assets::OriginHandler&
 
 }  // namespace
 
-int run_host() {
+int run_host(const std::optional<std::string>& file) {
   const auto folders = platform::user_folders(std::string(kIdentity.identifier));
   if (!folders) throw std::runtime_error("No App path was found!");
 
   // A later start on the same data folder hands over to the running program and ends.
   const auto lock = instance::InstanceLock::take(folders->app_data);
   if (lock.state() == instance::InstanceLock::State::kHeldElsewhere)
-    return hand_over_to_running_program(folders->app_data);
+    return hand_over_to_running_program(folders->app_data, file);
   if (lock.state() == instance::InstanceLock::State::kUnavailable)
     std::cerr << "Vellix: whether the program already runs on this data folder is unknown ("
               << lock.problem() << "); starting anyway" << std::endl;
@@ -80,11 +84,14 @@ int run_host() {
   PlatformScriptRunner runner(host->main_thread(), host->windows());
   bridge::EventHub events(runner, bridge::EventNames::random());
   core::FileScope scope;
+  core::ImportOffer import_offer(scope);
+  if (file) import_offer.offer(*file);
   service::Executor workers{service::Executor::default_threads()};
   core::CoreContext core_context{host->windows(),
                                  host->main_thread(),
                                  workers,
                                  scope,
+                                 import_offer,
                                  host->open_with_system(),
                                  [](int status) { std::_Exit(status); },
                                  std::string(kIdentity.product_name),
@@ -135,10 +142,15 @@ int run_host() {
   if (!host->windows().find("main")) throw std::runtime_error("the main window does not exist");
   host->give_frameless_shadow(window);
 
-  const auto later_starts = lock.state() == instance::InstanceLock::State::kOwned
-                                ? serve_later_starts(folders->app_data, host->main_thread(),
-                                                     host->windows(), window_config.label)
-                                : nullptr;
+  const auto later_starts =
+      lock.state() == instance::InstanceLock::State::kOwned
+          ? serve_later_starts(
+                folders->app_data, host->main_thread(), host->windows(), window_config.label,
+                [&import_offer](const std::string& offered) { import_offer.offer(offered); },
+                [&events, label = window_config.label] {
+                  events.emit(std::string(kImportOfferedEvent), label, nullptr);
+                })
+          : nullptr;
 
   host->run();
   bridge.notify_exit();

@@ -9,8 +9,8 @@
 namespace vellix::core {
 
 namespace {
-constexpr std::array<std::string_view, 5> kCommands = {"getAppVersion", "getAppName",
-                                                       "getHostVersion", "show", "hide"};
+constexpr std::array<std::string_view, 6> kCommands = {
+    "getAppVersion", "getAppName", "getHostVersion", "takeImportFile", "show", "hide"};
 }
 
 void run_app(const nlohmann::json& message, CoreContext& ctx, const service::Reply& reply) {
@@ -18,6 +18,10 @@ void run_app(const nlohmann::json& message, CoreContext& ctx, const service::Rep
   if (cmd == "getAppVersion") return reply.ok(ctx.app_version);
   if (cmd == "getAppName") return reply.ok(ctx.app_name);
   if (cmd == "getHostVersion") return reply.ok(ctx.framework_version);
+  if (cmd == "takeImportFile") {
+    const auto offered = ctx.import_offer.take();
+    return offered ? reply.ok(*offered) : reply.ok(nullptr);
+  }
   if (cmd == "show" || cmd == "hide") return reply.fail(not_in_allowlist("app > " + cmd));
   throw service::ArgumentError(unknown_variant(cmd, kCommands));
 }

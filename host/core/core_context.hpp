@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/file_scope.hpp"
+#include "core/import_offer.hpp"
 #include "platform/platform.hpp"
 #include "service/executor.hpp"
 
@@ -16,6 +17,7 @@ struct CoreContext {
   platform::MainThread& main_thread;
   service::Executor& workers;
   FileScope& scope;
+  ImportOffer& import_offer;
   platform::OpenWithSystem open_with_system;
   std::function<void(int)> exit_process;  // ends the process at once with that status
   std::string app_name;                   // also the identifier that names per-app folders

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Draws the Vellix logo and writes the page logo and the window icon.
+"""Draws the Vellix logo and writes the page logo, the window icon and the desktop icons.
 
 The artwork is a violet upright bar on the right with green, pink and cream bars reaching out
 from it to the left, like the rows of an outline hanging off its spine. Shapes are described on
 a 128-unit square and rendered at each output size directly (not scaled down from the large
 image), with supersampling for smooth edges.
 
-Outputs (committed; the build never runs this script):
+Outputs (committed; the build never runs this script, which takes a while in pure Python):
   pages/static/logo.png              128 x 128 RGBA PNG
   host/icon/window_icon_pixels.inc   32 x 32 RGBA bytes as a C array body
+  data/icons/vellix-<N>.png          N x N RGBA PNG for the desktop's icon theme, N in ICON_SIZES
+  data/icons/vellix.svg              the same shapes as SVG, for the theme's scalable size
+(the install renames the desktop icons to the program's app id)
 
 Usage: python3 host/icon/draw_logo.py [repository root]
 Only the Python standard library is used, so the output is the same on every machine.
@@ -20,6 +23,9 @@ import zlib
 from pathlib import Path
 
 UNITS = 128.0  # the artwork's coordinate square
+
+
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 def hex_colour(text):
@@ -105,6 +111,16 @@ def encode_c_array_body(rgba):
     return "\n".join(lines) + "\n"
 
 
+def encode_svg():
+    lines = ['<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">']
+    for left, top, right, bottom, radius, colour in SHAPES:
+        fill = "#%02x%02x%02x" % colour
+        lines.append(f'  <rect x="{left:g}" y="{top:g}" width="{right - left:g}" '
+                     f'height="{bottom - top:g}" rx="{radius:g}" fill="{fill}"/>')
+    lines.append("</svg>")
+    return "\n".join(lines) + "\n"
+
+
 def main():
     root = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2]
     logo = render(128, 8)
@@ -112,6 +128,13 @@ def main():
     icon = render(32, 16)
     assert len(icon) == 4096
     (root / "host/icon/window_icon_pixels.inc").write_text(encode_c_array_body(icon))
+    icons = root / "data/icons"
+    icons.mkdir(parents=True, exist_ok=True)
+    for size in ICON_SIZES:
+        # Small sizes take more samples a pixel, so that their few pixels are smooth.
+        samples = 16 if size <= 32 else 8 if size <= 64 else 4
+        (icons / f"vellix-{size}.png").write_bytes(encode_png(size, render(size, samples)))
+    (icons / "vellix.svg").write_text(encode_svg())
 
 
 if __name__ == "__main__":

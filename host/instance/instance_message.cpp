@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "service/utf8.hpp"
+
 namespace vellix::instance {
 
 std::string encode_message(const Message& message) {
@@ -22,6 +24,28 @@ std::variant<Header, std::string> decode_header(std::string_view header) {
     size = size << 8 | static_cast<unsigned char>(header[i]);
   if (size > kMaxPayload) return "a payload of " + std::to_string(size) + " bytes is too large";
   return Header{static_cast<std::uint8_t>(header[4]), size};
+}
+
+std::optional<std::string> open_file_problem(std::string_view path) {
+  if (path.empty()) return "the file name is empty";
+  if (path.size() > kMaxPathBytes)
+    return "a file name of " + std::to_string(path.size()) + " bytes is too long";
+  if (path.find('\0') != std::string_view::npos) return "the file name holds a NUL byte";
+  if (path.front() != '/') return "the file name is not an absolute path";
+  if (!service::is_valid_utf8(path)) return "the file name is not UTF-8";
+  return std::nullopt;
+}
+
+ReadRequest read_request(const Message& message) {
+  switch (static_cast<Request>(message.type)) {
+    case Request::kActivate:
+      if (!message.payload.empty()) return std::string("an activation carries nothing");
+      return ActivateRequest{};
+    case Request::kOpenFile:
+      if (auto problem = open_file_problem(message.payload)) return *std::move(problem);
+      return OpenFileRequest{message.payload};
+  }
+  return "a request of type " + std::to_string(message.type) + " is not known";
 }
 
 }  // namespace vellix::instance

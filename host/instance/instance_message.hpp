@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -9,10 +10,11 @@
 namespace vellix::instance {
 
 // What a later start of the program asks of the one already running on the same data folder.
-// New requests (handing over a file to open, say) get new numbers; a running program that does
-// not know a number refuses the request.
+// New requests get new numbers; a running program that does not know a number refuses the
+// request.
 enum class Request : std::uint8_t {
   kActivate = 1,  // bring the window to the front
+  kOpenFile = 2,  // bring the window to the front and offer the payload's file to import
 };
 
 struct Message {
@@ -39,5 +41,21 @@ struct Header {
   std::size_t payload_size;
 };
 std::variant<Header, std::string> decode_header(std::string_view header);
+
+// The payload of kOpenFile: the file's absolute path, of at most kMaxPathBytes (the system's
+// PATH_MAX, with its closing NUL), in UTF-8 (the page hears of it in JSON), without NUL bytes.
+inline constexpr std::size_t kMaxPathBytes = 4095;
+
+// Why `path` cannot be the payload of kOpenFile, or nothing when it can. Both ends check: the
+// sender before it sends, the running program before it acts on what another process sent.
+std::optional<std::string> open_file_problem(std::string_view path);
+
+// A message as the running program acts on it, or why it is refused (as text).
+struct ActivateRequest {};
+struct OpenFileRequest {
+  std::string path;
+};
+using ReadRequest = std::variant<ActivateRequest, OpenFileRequest, std::string>;
+ReadRequest read_request(const Message& message);
 
 }  // namespace vellix::instance

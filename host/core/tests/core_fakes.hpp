@@ -225,6 +225,7 @@ class CoreHarness : public ::testing::Test {
   FakeWindow& main_window;
   FakeMainThread main_thread;
   FileScope scope;
+  ImportOffer import_offer{scope};
   std::vector<std::pair<std::string, std::optional<std::string>>> opened;
   bool open_succeeds = true;
   std::vector<int> exit_codes;
@@ -233,6 +234,7 @@ class CoreHarness : public ::testing::Test {
                   main_thread,
                   workers,
                   scope,
+                  import_offer,
                   [this](const std::string& uri, const std::optional<std::string>& with) {
                     opened.emplace_back(uri, with);
                     return open_succeeds;

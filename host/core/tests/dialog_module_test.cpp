@@ -62,9 +62,9 @@ TEST_F(DialogModule, PickedFolderJoinsWithOrWithoutSubfolders) {
   for (const bool recursive : {false, true}) {
     SCOPED_TRACE(recursive);
     FileScope fresh;
-    CoreContext scoped{windows,      main_thread,          workers,
-                       fresh,        ctx.open_with_system, ctx.exit_process,
-                       ctx.app_name, ctx.app_version,      ctx.framework_version};
+    CoreContext scoped{windows,          main_thread,          workers,          fresh,
+                       ctx.import_offer, ctx.open_with_system, ctx.exit_process, ctx.app_name,
+                       ctx.app_version,  ctx.framework_version};
     ReplyProbe probe;
     dispatch_core(
         "Dialog",

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"App",
                     {{"cmd", "greet"}},
                     "unknown variant `greet`, expected one of `getAppVersion`, `getAppName`, "
-                    "`getHostVersion`, `show`, `hide`"},
+                    "`getHostVersion`, `takeImportFile`, `show`, `hide`"},
         RefusalCase{"Process",
                     {{"cmd", "restart"}},
                     "unknown variant `restart`, expected `exit` or `relaunch`"},

@@ -39,5 +39,45 @@ TEST(InstanceMessage, HeadersOfAnotherFormatOrTooLargeArePassedOver) {
   }
 }
 
+TEST(InstanceMessage, TheRunningProgramActsOnlyOnWellFormedRequests) {
+  using namespace std::string_literals;
+  constexpr auto kActivate = static_cast<std::uint8_t>(Request::kActivate);
+  constexpr auto kOpenFile = static_cast<std::uint8_t>(Request::kOpenFile);
+  const std::string longest = "/" + std::string(kMaxPathBytes - 1, 'n');
+  struct Case {
+    const char* name;
+    Message message;
+    std::string path;  // of the file to open; empty for a refusal or an activation
+    bool refused;
+  };
+  const Case cases[] = {
+      {"activation", {kActivate, ""}, "", false},
+      {"activation with a payload", {kActivate, "/x"}, "", true},
+      {"a file", {kOpenFile, "/home/me/my notes.vellix"}, "/home/me/my notes.vellix", false},
+      {"a file named in Unicode",
+       {kOpenFile, "/tmp/R\xc3\xa9sum\xc3\xa9 \xe6\x97\xa5.vellix"},
+       "/tmp/R\xc3\xa9sum\xc3\xa9 \xe6\x97\xa5.vellix",
+       false},
+      {"the longest path", {kOpenFile, longest}, longest, false},
+      {"a path too long", {kOpenFile, longest + "n"}, "", true},
+      {"no path", {kOpenFile, ""}, "", true},
+      {"a relative path", {kOpenFile, "notes.vellix"}, "", true},
+      {"a NUL byte", {kOpenFile, "/tmp/a\0/etc/passwd"s}, "", true},
+      {"not UTF-8", {kOpenFile, "/tmp/\xff.vellix"}, "", true},
+      {"an unknown type", {9, "/tmp/a.vellix"}, "", true},
+      {"type 0", {0, ""}, "", true},
+  };
+  for (const auto& [name, message, path, refused] : cases) {
+    SCOPED_TRACE(name);
+    const auto request = read_request(message);
+    EXPECT_EQ(std::holds_alternative<std::string>(request), refused);
+    if (const auto* open = std::get_if<OpenFileRequest>(&request)) {
+      EXPECT_EQ(open->path, path);
+    } else {
+      EXPECT_EQ(path, "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vellix::instance

@@ -8,12 +8,14 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/cpu_painting.hpp"
 #include "platform/gtk/gobject_ref.hpp"
 #include "platform/gtk/gtk_host_window.hpp"
 #include "platform/gtk/gtk_main_thread.hpp"
 #include "platform/host_platform.hpp"
+#include "vellix/app_id.hpp"
 #include "vellix/version.hpp"
 
 namespace vellix::platform {
@@ -28,7 +30,12 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
     // Read by the web processes WebKit starts; a choice the user made there is kept. Set before
     // GTK starts any thread of its own.
     if (paints_on_cpu("/dev/dri")) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+    // GTK is not given the command line (main() reads it), so it learns the names the desktop
+    // matches the window with from here: the program name (the Wayland app id and the WM_CLASS
+    // instance) and the WM_CLASS class.
+    g_set_prgname(std::string(kAppId).c_str());
     if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
+    gdk_set_program_class(std::string(kWindowClass).c_str());
     const std::string data_dir = (folders.app_cache / "webview").string();
     const std::string cache_dir = (folders.app_cache / "cache").string();
     auto manager = GObjectRef<WebKitWebsiteDataManager>::adopt(

@@ -161,6 +161,11 @@ export class ImportFlow {
       filters: IMPORT_FILTERS,
     }).catch(logFailureAndUse('showing the import dialog', null));
     if (typeof path !== 'string' || path === '') return;
+    await this.readFile(path);
+  }
+
+  /** Takes `path` as the chosen file and reads it, as if the dialog had chosen it. */
+  async readFile(path: string): Promise<void> {
     this.clearChoice();
     const ticket = this.#reading;
     this.#fileName = fileNameOf(path);

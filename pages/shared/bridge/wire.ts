@@ -71,7 +71,7 @@ export interface FsOptions {
 
 /** The `message` of each core module, discriminated by its `cmd`. */
 export interface CoreMessages {
-  App: { cmd: 'getAppVersion' } | { cmd: 'getAppName' };
+  App: { cmd: 'getAppVersion' } | { cmd: 'getAppName' } | { cmd: 'takeImportFile' };
   Process: { cmd: 'exit'; exitCode: number };
   Fs:
     | { cmd: 'readTextFile'; path: string; options: FsOptions }

@@ -24,10 +24,13 @@ const repo = resolve(here, '../../..');
 export const binary = resolve(process.env.VELLIX_BINARY ?? join(repo, 'build', 'vellix'));
 
 export class VellixApp {
-  /** @param {{home?: string}} options a home folder to reuse (to test a restart) */
+  /**
+   * @param {{home?: string, args?: string[]}} options a home folder to reuse (to test a
+   *   restart), and the program's command line arguments
+   */
   static async launch(options = {}) {
     const app = new VellixApp(options.home);
-    await app.start();
+    await app.start(options.args);
     return app;
   }
 
@@ -41,7 +44,7 @@ export class VellixApp {
     mkdirSync(this.cacheHome, { recursive: true });
   }
 
-  async start() {
+  async start(args = []) {
     const display = await ensureDisplay();
     this.port = await freePort();
     this.driverLog = [];
@@ -67,7 +70,7 @@ export class VellixApp {
       connectionRetryCount: 20,
       connectionRetryTimeout: 30000,
       capabilities: {
-        'webkitgtk:browserOptions': { binary: join(here, 'exit-recorder.sh'), args: [] },
+        'webkitgtk:browserOptions': { binary: join(here, 'exit-recorder.sh'), args },
       },
     });
     await this.waitForPage();

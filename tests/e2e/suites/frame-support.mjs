@@ -6,12 +6,13 @@ import { VellixApp } from '../harness/vellix-app.mjs';
 
 /**
  * Starts the program (on a settings file holding `settings` when given, in the folders of `home`
- * when given) and waits until the page exposes its test hooks.
+ * when given, with the command line arguments `args`) and waits until the page exposes its test
+ * hooks.
  */
-export async function launch({ settings, home } = {}) {
+export async function launch({ settings, home, args } = {}) {
   const app = new VellixApp(home);
   if (settings) app.writeSettings(settings);
-  await app.start();
+  await app.start(args);
   await app.browser.waitUntil(() => app.browser.execute(() => !!window.__vellixTestHooks), {
     timeout: 20000,
     timeoutMsg: 'the page did not expose its test hooks',
