@@ -27,7 +27,7 @@ import { importCollectionNameError, importThemeNameError } from './import-names'
 import { themeFromFile, themeToAdd } from './imported-theme';
 import { themeMatchingLists } from './list-kinds';
 import {
-  baseNameOf,
+  collectionNameFor,
   outlineFormatOf,
   positionalNameFor,
   readOutlineFile,
@@ -211,7 +211,7 @@ export class ImportFlow {
       return;
     }
     if (ticket !== this.#reading) return;
-    this.#collectionName = baseNameOf(this.#fileName);
+    this.#collectionName = collectionNameFor(this.#fileName);
     this.#outline = outline;
     this.validateCollection();
   }

@@ -1,6 +1,11 @@
 import { expect, test } from 'vitest';
 import { NOT_WELL_FORMED } from './opml-outline';
-import { outlineFormatOf, positionalNameFor, readOutlineFile } from './outline-file';
+import {
+  collectionNameFor,
+  outlineFormatOf,
+  positionalNameFor,
+  readOutlineFile,
+} from './outline-file';
 import { NO_ITEMS } from './outline-items';
 
 test.each([
@@ -21,6 +26,14 @@ test.each([
   ['within the name limit', 'y'.repeat(40), 'x.opml', 'y'.repeat(30)],
 ])('positionalNameFor: %s', (_name, title, fileName, expected) => {
   expect(positionalNameFor({ items: [], title, orderedDepths: [] }, fileName)).toBe(expected);
+});
+
+test.each([
+  ['the file name without extension', 'Week plan.md', 'Week plan'],
+  ['cut to the name limit', `${'n'.repeat(40)}.opml`, 'n'.repeat(30)],
+  ['cut by characters, not halves of one', `${'é'.repeat(29)}😀😀.md`, `${'é'.repeat(29)}😀`],
+])('collectionNameFor: %s', (_name, fileName, expected) => {
+  expect(collectionNameFor(fileName)).toBe(expected);
 });
 
 test.each([

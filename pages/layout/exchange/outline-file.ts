@@ -26,10 +26,20 @@ export function baseNameOf(fileName: string): string {
   return dot > 0 ? fileName.slice(0, dot) : fileName;
 }
 
+/** The name cut to the name limit (counted in characters, not UTF-16 units). */
+const withinNameLimit = (name: string) => [...name].slice(0, NAME_LIMIT).join('');
+
 /** A name for the imported positional: the file's title, or its name, within the name limit. */
 export function positionalNameFor(outline: ReadOutline, fileName: string): string {
-  const name = (outline.title ?? '').trim() || baseNameOf(fileName).trim() || 'Imported';
-  return [...name].slice(0, NAME_LIMIT).join('');
+  return withinNameLimit((outline.title ?? '').trim() || baseNameOf(fileName).trim() || 'Imported');
+}
+
+/**
+ * The name the import offers for the new collection: the file's name, within the name limit, so
+ * that a long file name does not start the dialog on an error (the user may still change it).
+ */
+export function collectionNameFor(fileName: string): string {
+  return withinNameLimit(baseNameOf(fileName).trim());
 }
 
 /**
