@@ -367,6 +367,23 @@ export function selectedTexts(app) {
   );
 }
 
+/**
+ * Puts positional "Plan" (id 5) of collection 1 into notes.db, holding `outline` ([content, depth]
+ * each) as notes 1, 2, … at the stored `positions` (0, 1, 2, … when not given).
+ */
+export function seedOutline(app, outline, { positions } = {}) {
+  const notes = outline.map(([content], index) => `(${index + 1}, ${text(content)}, 1)`);
+  const placed = outline.map(
+    ([, depth], index) => `(5, ${index + 1}, ${positions ? positions[index] : index}, ${depth})`,
+  );
+  runSql(
+    app,
+    `INSERT INTO positionals (id, name, collection_id) VALUES (5, 'Plan', 1);
+     INSERT INTO notes (id, content, collection_id) VALUES ${notes.join(', ')};
+     INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ${placed.join(', ')};`,
+  );
+}
+
 /** The placements of a positional as "content@position/indents", by position. */
 export function placements(app, positionalId) {
   return app

@@ -16,6 +16,7 @@ import {
   openCollection,
   placements,
   runSql,
+  seedOutline,
   view,
   waitFor,
   waitForRows,
@@ -49,26 +50,9 @@ async function outlineApp(outline = OUTLINE, settings = {}) {
   return app;
 }
 
-function seedOutline(app, outline) {
-  const notes = outline.map(([content], index) => `(${index + 1}, '${content}', 1)`);
-  const placed = outline.map(([, depth], index) => `(5, ${index + 1}, ${index}, ${depth})`);
-  runSql(
-    app,
-    `INSERT INTO positionals (id, name, collection_id) VALUES (5, 'Plan', 1);
-     INSERT INTO notes (id, content, collection_id) VALUES ${notes.join(', ')};
-     INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ${placed.join(', ')};`,
-  );
-}
-
-/** The outline as stored, "content@position/depth" by position, once it reads `expected`. */
+/** Waits until the outline is stored as `expected` ("content@position/depth" by position). */
 async function storedOutline(app, expected, what) {
-  await waitForRows(
-    app,
-    `SELECT content, position, indents FROM positioned_notes JOIN notes ON notes.id = note_id
-     WHERE positional_id = 5 ORDER BY position`,
-    (rows) => rows.map((r) => `${r.content}@${r.position}/${r.indents}`).join(' ') === expected,
-    what,
-  );
+  await waitFor(app, () => placements(app, 5).join(' ') === expected, `notes.db to show ${what}`);
 }
 
 const written = (outline) => outline.map(([c, d], i) => `${c}@${i}/${d}`).join(' ');

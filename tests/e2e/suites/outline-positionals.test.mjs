@@ -17,6 +17,7 @@ import {
   openCollection,
   placements,
   runSql,
+  seedOutline,
   selectorTexts,
   typeText,
   view,
@@ -44,16 +45,7 @@ async function outlineApp(outline, { positions, editModeId = 2, themeId = 1, dar
       themeId,
     }),
   });
-  const notes = outline.map(([content], index) => `(${index + 1}, '${content}', 1)`);
-  const placed = outline.map(
-    ([, depth], index) => `(5, ${index + 1}, ${positions ? positions[index] : index}, ${depth})`,
-  );
-  runSql(
-    app,
-    `INSERT INTO positionals (id, name, collection_id) VALUES (5, 'Plan', 1);
-     INSERT INTO notes (id, content, collection_id) VALUES ${notes.join(', ')};
-     INSERT INTO positioned_notes (positional_id, note_id, position, indents) VALUES ${placed.join(', ')};`,
-  );
+  seedOutline(app, outline, { positions });
   await openCollection(app, undefined, outline.length);
   return app;
 }
