@@ -37,13 +37,23 @@ const FIELD = '.searchPanel input.field';
 /** Times each query is run in a round, in the page and in each baseline. */
 const REPEATS = 5;
 
-/** The SELECT of searchNotes (pages/shared/data/search.ts) across every collection, best first. */
+/** How many of a query's newest matches searchNotes ranks. */
+const RANKED_MATCHES = 2000;
+
+/**
+ * The SELECT of searchNotes (pages/shared/data/search.ts) across every collection: the best
+ * among the newest RANKED_MATCHES matches first.
+ */
 const SEARCH_SQL = `SELECT n.id AS noteId, n.collection_id AS collectionId, c.name AS collectionName,
        snippet(notes_search, 0, char(2), char(3), '…', 14) AS excerpt
      FROM notes_search
      JOIN notes n ON n.id = notes_search.rowid
      JOIN collections c ON c.id = n.collection_id
      WHERE notes_search MATCH $1
+       AND notes_search.rowid >= coalesce((
+         SELECT s.rowid FROM notes_search s JOIN notes n ON n.id = s.rowid
+         WHERE s.notes_search MATCH $1
+         ORDER BY s.rowid DESC LIMIT 1 OFFSET ${RANKED_MATCHES - 1}), 0)
      ORDER BY rank
      LIMIT $2`;
 
@@ -182,14 +192,14 @@ const emptyField = (app) =>
 /**
  * Each query set into the field as an input event (as a paste would), from an emptied field:
  * from the event to the drawn frame of its answer (the panel's answer serial reaching the
- * query's). Then the same query's SELECT alone, sent through the bridge from the page.
+ * query's; the frame shows the hits the window has room for). Then the same query's SELECT alone, sent through the bridge from the page.
  */
 export async function timeSearchQueries(app) {
   for (const query of SEARCH_QUERIES) {
     await emptyField(app);
     const shown = await inPage(
       app,
-      async (text, repeats, panelSelector, fieldSelector, done) => {
+      async (text, count, repeats, panelSelector, fieldSelector, done) => {
         const panel = document.querySelector(panelSelector);
         const field = document.querySelector(fieldSelector);
         const answered = () => Number(panel.dataset.answered);
@@ -210,10 +220,14 @@ export async function timeSearchQueries(app) {
           await window.__bench.frame();
           times.push(await enter(text));
         }
-        const ids = [...panel.querySelectorAll('.hit')].map((hit) => Number(hit.dataset.noteId));
+        // The hits below the window's fold are drawn once typing pauses.
+        const hits = () => panel.querySelectorAll('.hit');
+        await window.__bench.drawnWhen(() => hits().length >= count, 'every hit');
+        const ids = [...hits()].map((hit) => Number(hit.dataset.noteId));
         done({ times, ids });
       },
       query.text,
+      expected[query.key].length,
       REPEATS,
       PANEL,
       FIELD,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { SearchHit } from '../data/search';
-import { excerptParts, groupByCollection, shownOrder } from './search-results';
+import { excerptParts, firstHits, groupByCollection, shownOrder } from './search-results';
 
 const hit = (noteId: number, collectionId: number, collectionName: string): SearchHit => ({
   noteId,
@@ -34,6 +34,43 @@ describe('shownOrder', () => {
   it('lists the hits collection by collection, not in the order found', () => {
     const found = [hit(1, 7, 'Work'), hit(2, 3, 'Trip'), hit(3, 7, 'Work')];
     expect(shownOrder(groupByCollection(found)).map((h) => h.noteId)).toEqual([1, 3, 2]);
+  });
+});
+
+describe('firstHits', () => {
+  const groups = groupByCollection([
+    hit(1, 7, 'Work'),
+    hit(2, 3, 'Trip'),
+    hit(3, 7, 'Work'),
+    hit(4, 9, 'Home'),
+  ]);
+  const taken = (count: number) =>
+    firstHits(groups, count).map((group) => [
+      group.collectionName,
+      group.hits.map((h) => h.noteId),
+    ]);
+
+  it.each([
+    [0, []],
+    [1, [['Work', [1]]]],
+    [2, [['Work', [1, 3]]]],
+    [
+      3,
+      [
+        ['Work', [1, 3]],
+        ['Trip', [2]],
+      ],
+    ],
+    [
+      9,
+      [
+        ['Work', [1, 3]],
+        ['Trip', [2]],
+        ['Home', [4]],
+      ],
+    ],
+  ])('takes the first %i hits in the order shown', (count, expected) => {
+    expect(taken(count)).toEqual(expected);
   });
 });
 

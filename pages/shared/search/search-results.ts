@@ -39,6 +39,21 @@ export function shownOrder(groups: readonly ResultGroup[]): SearchHit[] {
   return groups.flatMap((group) => group.hits);
 }
 
+/**
+ * The first `count` hits of the order shown, still grouped: the groups cut where that many hits
+ * have been taken (a group with none left out).
+ */
+export function firstHits(groups: readonly ResultGroup[], count: number): ResultGroup[] {
+  const taken: ResultGroup[] = [];
+  let left = count;
+  for (const group of groups) {
+    if (left <= 0) break;
+    taken.push(group.hits.length <= left ? group : { ...group, hits: group.hits.slice(0, left) });
+    left -= group.hits.length;
+  }
+  return taken;
+}
+
 /** The excerpt split at its match marks, on one line (its line breaks and tabs made spaces). */
 export function excerptParts(excerpt: string): ExcerptPart[] {
   const parts: ExcerptPart[] = [];

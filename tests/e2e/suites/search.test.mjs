@@ -338,7 +338,13 @@ test('edits, deletions, moves, imports, undo and the sqlite3 client are in the n
   // an import
   await hook(app, 'data', 'importCollection', {
     version: '0.1.0',
-    collection: { id: 9, name: 'Imported', note_count: 1, last_open: null, favorite: 0 },
+    collection: {
+      id: 9,
+      name: 'Imported',
+      note_count: 1,
+      last_open: null,
+      favorite: 0,
+    },
     notes: [
       {
         id: 5,
@@ -374,4 +380,32 @@ test('edits, deletions, moves, imports, undo and the sqlite3 client are in the n
     [{ n: 0 }],
     'the queue is left empty',
   );
+});
+
+test('a word matching more notes than are ranked shows the best of its newest matches, all 50 once typing pauses', async () => {
+  const app = await start();
+  // Oldest: the best match of all. Then 2,000 weaker matches, the newest of them the best of those.
+  runSql(
+    app,
+    `INSERT INTO notes (content, collection_id) VALUES ('kiwi kiwi kiwi', 1);
+     WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1999)
+     INSERT INTO notes (content, collection_id)
+       SELECT 'A kiwi among many other words of filler text, number ' || i, 1 FROM n;
+     INSERT INTO notes (content, collection_id) VALUES ('kiwi kiwi, newer', 1);`,
+  );
+  await openSearch(app);
+  const shown = () =>
+    app.browser.execute(() => document.querySelectorAll('.searchPanel .hit').length);
+
+  let hits = await hitTexts(app, 'kiwi');
+  assert.equal(hits[0], 'kiwi kiwi, newer');
+  assert.equal(hits.includes('kiwi kiwi kiwi'), false, 'the oldest match is past the ranked ones');
+  assert.equal(await app.browser.$('.searchPanel .status').getText(), 'The 50 best matches');
+  // the answer is drawn with what the window has room for, the rest once typing has paused
+  await waitFor(app, async () => (await shown()) === 50, 'every one of the 50 hits to be drawn');
+
+  // with no more matches than are ranked, the best of all comes first again
+  runSql(app, `DELETE FROM notes WHERE content LIKE '%number 1'`);
+  hits = await hitTexts(app, 'kiwi');
+  assert.equal(hits[0], 'kiwi kiwi kiwi');
 });
