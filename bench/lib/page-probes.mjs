@@ -29,6 +29,13 @@ function installProbes() {
       : holder;
 
   /**
+   * Whether a holder is painted. The windowed list hides a slot it has not measured yet, but the
+   * page shows the holder in it all the same (a note just drawn must take the focus at once), so
+   * what counts is the holder's own visibility.
+   */
+  const painted = (holder) => getComputedStyle(holder).visibility === 'visible';
+
+  /**
    * The tallest stretch (px) of the visible part of `scroller` that no drawn note holder covers;
    * 0 when all `total` notes are drawn. Infinity while there is no scroller.
    */
@@ -42,7 +49,7 @@ function installProbes() {
     const spans = [];
     for (const holder of holders) {
       const slot = slotOf(holder);
-      if (slot.style.visibility === 'hidden') continue;
+      if (!painted(holder)) continue;
       const rect = slot.getBoundingClientRect();
       if (rect.height > 0 && rect.bottom > top && rect.top < bottom)
         spans.push([rect.top, rect.bottom]);
@@ -72,7 +79,7 @@ function installProbes() {
     return [...scroller.querySelectorAll('.noteHolder')].filter((holder) => {
       const slot = slotOf(holder);
       const rect = slot.getBoundingClientRect();
-      return slot.style.visibility !== 'hidden' && rect.bottom > box.top && rect.top < box.bottom;
+      return painted(holder) && rect.bottom > box.top && rect.top < box.bottom;
     });
   }
 
