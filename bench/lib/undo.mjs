@@ -56,6 +56,9 @@ export async function timeVellixUndo(app) {
       const db = 'sqlite:notes.db';
       const step = { id: `bench-${performance.now()}`, label: 'Delete Positional' };
       await invoke('plugin:sql|batch', { db, statements, step });
+      // What the host does after a command's answer (the step's changeset) is done before the
+      // next command runs; a user's Ctrl+Z comes later than that, so it is waited for here.
+      await invoke('plugin:sql|history', { db });
       const start = performance.now();
       const undone = await invoke('plugin:sql|undo', { db });
       done({ ms: performance.now() - start, label: undone?.label ?? null });

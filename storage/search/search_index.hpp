@@ -16,9 +16,9 @@ void prepare_search_connection(sqlite::Connection& connection);
 
 // Indexes the notes the index's triggers queued (written by this program or any other SQLite
 // client), in one transaction of their own; does nothing when none is queued (one lookup). The SQL
-// bridge runs it around every command: the queue is stored with the change that fills it, and
-// the index follows before the command is answered and before any other command runs (a kill in
-// between leaves the queue, indexed at the next start). Throws sqlite::Error.
+// bridge runs it before every command and again once the command's answer has gone: the queue is
+// stored with the change that fills it, and the index follows before any other command runs (a
+// kill in between leaves the queue, indexed at the next start). Throws sqlite::Error.
 void index_queued_notes(sqlite::Connection& connection);
 
 // Brings the index in step with the notes when notes.db is opened: notes written by another

@@ -92,6 +92,7 @@ void SqlBridge::handle(const std::string& command, const nlohmann::json& message
           answer_command(reply, [&] { return execute(db, query, values, step, pending); });
         }
         record_pending(pending);
+        after_answer(db);
       });
     } else if (command == "batch") {
       auto db = required_arg<std::string>(message, command, "db");
@@ -103,6 +104,7 @@ void SqlBridge::handle(const std::string& command, const nlohmann::json& message
         PendingStep pending;
         answer_command(reply, [&] { return batch(db, statements, step, pending); });
         record_pending(pending);
+        after_answer(db);
       });
     } else if (command == "undo" || command == "redo" || command == "history") {
       auto db = required_arg<std::string>(message, command, "db");
@@ -112,6 +114,7 @@ void SqlBridge::handle(const std::string& command, const nlohmann::json& message
           if (command == "redo") return walk_history(db, &redo_step);
           return history(db);
         });
+        if (command != "history") after_answer(db);
       });
     } else if (command == "close") {
       auto db = optional_arg<std::string>(message, command, "db");
@@ -205,14 +208,29 @@ void SqlBridge::record_pending(PendingStep& pending) {
   pending.connection.reset();
 }
 
-template <typename Run>
-auto SqlBridge::around_command(const std::string& db, sqlite::Connection& connection, Run run) {
+const std::function<void(sqlite::Connection&)>* SqlBridge::command_hook(
+    const std::string& db) const {
   const auto setup = options_.setups.find(db);
-  if (setup == options_.setups.end() || !setup->second.around_command) return run();
-  setup->second.around_command(connection);
-  auto result = run();
-  setup->second.around_command(connection);
-  return result;
+  if (setup == options_.setups.end() || !setup->second.around_command) return nullptr;
+  return &setup->second.around_command;
+}
+
+template <typename Run>
+auto SqlBridge::before_command(const std::string& db, sqlite::Connection& connection, Run run) {
+  if (const auto* hook = command_hook(db)) (*hook)(connection);
+  return run();
+}
+
+void SqlBridge::after_answer(const std::string& db) noexcept {
+  try {
+    const auto* hook = command_hook(db);
+    if (hook == nullptr) return;
+    std::lock_guard lock(pools_mutex_);
+    auto connection = loaded_pool(db).acquire();
+    (*hook)(*connection);
+  } catch (...) {
+    // The answer has gone; the next command runs the hook first anyway.
+  }
 }
 
 std::span<const std::string> SqlBridge::unrecorded_tables(const std::string& db) const {
@@ -227,7 +245,7 @@ nlohmann::json SqlBridge::execute(const std::string& db, const std::string& quer
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
   const auto result = recorded(db, step, connection, pending, [&] {
-    return around_command(db, *connection, [&] {
+    return before_command(db, *connection, [&] {
       return outside_open_transaction(*connection,
                                       [&] { return execute_query(*connection, query, values); });
     });
@@ -241,7 +259,7 @@ service::JsonText SqlBridge::select(const std::string& db, const std::string& qu
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
   return {recorded(db, step, connection, pending, [&] {
-    return around_command(db, *connection, [&] {
+    return before_command(db, *connection, [&] {
       return outside_open_transaction(*connection,
                                       [&] { return select_rows_json(*connection, query, values); });
     });
@@ -255,7 +273,7 @@ nlohmann::json SqlBridge::batch(const std::string& db,
   auto connection = loaded_pool(db).acquire();
   auto answer = nlohmann::json::array();
   for (const auto& result : recorded(db, step, connection, pending, [&] {
-         return around_command(db, *connection, [&] { return run_batch(*connection, statements); });
+         return before_command(db, *connection, [&] { return run_batch(*connection, statements); });
        }))
     answer.push_back(nlohmann::json::array({result.rows_affected, result.last_insert_id}));
   return answer;
@@ -264,7 +282,7 @@ nlohmann::json SqlBridge::batch(const std::string& db,
 nlohmann::json SqlBridge::walk_history(const std::string& db, HistoryWalk walk) {
   std::lock_guard lock(pools_mutex_);
   auto connection = loaded_pool(db).acquire();
-  return around_command(db, *connection, [&] {
+  return before_command(db, *connection, [&] {
     return walk(*connection, history_of(db), options_.restored_names, unrecorded_tables(db));
   });
 }

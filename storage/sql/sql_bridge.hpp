@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -115,9 +116,15 @@ class SqlBridge : public service::Service {
   void record_pending(PendingStep& pending);
   StepHistory& history_of(const std::string& db);
   std::span<const std::string> unrecorded_tables(const std::string& db) const;
-  // Runs `run` between two runs of the database's setup's around_command on `connection`.
+  // The database's setup's around_command, or null.
+  const std::function<void(sqlite::Connection&)>* command_hook(const std::string& db) const;
+  // Runs `run` on `connection` after the database's around_command.
   template <typename Run>
-  auto around_command(const std::string& db, sqlite::Connection& connection, Run run);
+  auto before_command(const std::string& db, sqlite::Connection& connection, Run run);
+  // The database's around_command once more, after a command's answer has gone and before the
+  // next command runs: the page does not wait for it (indexing 2,000 restored notes for search
+  // takes about 60 ms). A failure is left to the next command's first run.
+  void after_answer(const std::string& db) noexcept;
 
   const std::filesystem::path app_dir_;
   const SqlBridgeOptions options_;

@@ -161,8 +161,10 @@ class SearchIndexTest : public ::testing::Test {
     return ids;
   }
 
-  // A connection of the test's own, as another SQLite client has it (no search function).
+  // A connection of the test's own, as another SQLite client has it (no search function), once
+  // the bridge has done what follows its last answer (commands run in order).
   sqlite::Connection open_directly() const {
+    if (bridge) call(*bridge, "history", {{"db", kNotes}});
     return {app_dir / "notes.db", sqlite::Connection::OpenMode::ReadWrite};
   }
 

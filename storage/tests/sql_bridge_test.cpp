@@ -1,3 +1,5 @@
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -628,6 +630,49 @@ TEST_F(SqlBridgeTest, BatchesKeepTheirPlaceAmongTheOtherCommands) {
   EXPECT_EQ(value_of(first.get()), json::array({1, 1}));
   EXPECT_EQ(value_of(grouped.get()), json::parse("[[1,2],[1,3]]"));
   EXPECT_EQ(value_of(counted.get()), json::parse(R"([{"all_notes":"abc"}])"));
+}
+
+// A database's command hook (the search index's catching up) runs before each command and again
+// once its answer has gone: the answer does not wait for that second run, the next command does.
+TEST(SqlBridgeCommandHook, RunsAgainAfterTheAnswerAndBeforeTheNextCommand) {
+  TempDir dir;
+  std::atomic<int> runs = 0;
+  std::promise<void> release;
+  const auto released = release.get_future().share();
+  SqlBridgeOptions options;
+  options.setups.emplace(kNotes, DatabaseSetup{nullptr,
+                                               nullptr,
+                                               [&runs, released](sqlite::Connection&) {
+                                                 // The run after the first command's answer.
+                                                 if (++runs == 2) released.wait();
+                                               },
+                                               {}});
+  SqlBridge bridge(dir / "Vellix", notes_database_migrations(), options);
+  // Whatever fails, the hook is let go before the bridge waits for its commands.
+  struct LetGo {
+    std::promise<void>& release;
+    bool done = false;
+    ~LetGo() {
+      if (!done) release.set_value();
+    }
+  } let_go{release};
+  ASSERT_TRUE(call(bridge, "load", {{"db", kNotes}}).ok);
+
+  auto first = send(bridge, "execute",
+                    {{"db", kNotes},
+                     {"query", "INSERT INTO notes (content, collection_id) VALUES ('a', 1)"},
+                     {"values", json::array()}});
+  ASSERT_EQ(first.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_TRUE(first.get().ok);
+  auto next = send(bridge, "select",
+                   {{"db", kNotes}, {"query", "SELECT 1 AS one"}, {"values", json::array()}});
+  EXPECT_EQ(next.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  release.set_value();
+  let_go.done = true;
+  EXPECT_EQ(value_of(next.get()), json::parse(R"([{"one":1}])"));
+  // A history query runs no hook; it waits for the select's second run.
+  EXPECT_TRUE(call(bridge, "history", {{"db", kNotes}}).ok);
+  EXPECT_EQ(runs, 4);
 }
 
 }  // namespace
