@@ -401,6 +401,10 @@ test('a word matching more notes than are ranked shows the best of its newest ma
   assert.equal(hits[0], 'kiwi kiwi, newer');
   assert.equal(hits.includes('kiwi kiwi kiwi'), false, 'the oldest match is past the ranked ones');
   assert.equal(await app.browser.$('.searchPanel .status').getText(), 'The 50 best matches');
+  // two letters alone list the newest matches, and say so
+  await search(app, 'ki');
+  assert.equal(await app.browser.$('.searchPanel .status').getText(), 'The 50 newest matches');
+  hits = await hitTexts(app, 'kiwi');
   // the answer is drawn with what the window has room for, the rest once typing has paused
   await waitFor(app, async () => (await shown()) === 50, 'every one of the 50 hits to be drawn');
 
