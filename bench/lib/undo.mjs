@@ -69,8 +69,19 @@ export async function timeVellixUndo(app) {
   record('undo.vellix', answer.ms);
 }
 
-/** Deletes the rows with the client, then times their insertion back in one transaction. */
+/**
+ * Deletes the rows with the client, then times their insertion back in one transaction. The
+ * search index's triggers queue the inserted notes, which the program would index at its next
+ * start (about 60 ms of the next round's start-up): their entries, read before, are put back and
+ * the queue emptied, untimed.
+ */
 export function timeSqliteUndo(notesDb) {
+  const entries = JSON.parse(
+    execFileSync('sqlite3', ['-json', notesDb], {
+      input: `SELECT rowid AS id, text FROM notes_search WHERE rowid >= ${FIRST_NOTE_ID};`,
+      encoding: 'utf8',
+    }) || '[]',
+  );
   execFileSync('sqlite3', [notesDb], {
     // The client does not enforce foreign keys unless asked: every table is cleared by hand.
     input: `DELETE FROM positioned_notes WHERE positional_id = ${UNDO_POSITIONAL};
@@ -81,4 +92,12 @@ DELETE FROM positionals WHERE id = ${UNDO_POSITIONAL};`,
   const start = performance.now();
   execFileSync('sqlite3', [notesDb], { input });
   record('undo.sqlite', performance.now() - start);
+  // Entries the program had not made yet (it indexes after answering) stay queued.
+  if (entries.length === 0) return;
+  execFileSync('sqlite3', [notesDb], {
+    input: `BEGIN;
+DELETE FROM notes_search_pending WHERE note_id IN (${entries.map(({ id }) => id).join(',')});
+INSERT INTO notes_search (rowid, text) VALUES ${entries.map(({ id, text }) => `(${id}, ${quote(text)})`).join(',\n')};
+COMMIT;`,
+  });
 }

@@ -80,11 +80,13 @@ IndexState index_state(sqlite::Connection& connection) {
                   "WHERE notes_search MATCH '\"a\"' LIMIT 1)");
     // A queued note is counted once, as queued: it usually has no entry (its triggers removed
     // it), but a note another client replaced (INSERT OR REPLACE runs no delete trigger) keeps
-    // its old one until the queue is indexed.
-    const auto indexed = single_number(
-        connection,
-        "SELECT (SELECT count(*) FROM notes_search_docsize) - (SELECT count(*) FROM "
-        "notes_search_pending WHERE note_id IN (SELECT id FROM notes_search_docsize))");
+    // its old one until the queue is indexed. Each queued note is looked up in the index (an
+    // IN list made SQLite walk all 100,000 entries instead: 5 ms, 24 ms with 2,000 queued).
+    const auto indexed =
+        single_number(connection,
+                      "SELECT (SELECT count(*) FROM notes_search_docsize) - (SELECT count(*) FROM "
+                      "notes_search_pending p WHERE EXISTS (SELECT 1 FROM notes_search_docsize d "
+                      "WHERE d.id = p.note_id))");
     const auto queued = single_number(connection, "SELECT count(*) FROM notes_search_pending");
     const auto notes = single_number(connection, "SELECT count(*) FROM notes");
     return indexed + queued == notes ? IndexState::kInStep : IndexState::kOutOfStep;
