@@ -1,5 +1,4 @@
 #include <sys/wait.h>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -80,14 +79,12 @@ TEST(VisibleTextTest, ReadsMarkupAsTheTextItShows) {
 
 TEST(VisibleTextTest, ManyAmpersandsWithoutReferencesTakeLinearTime) {
   // Like a pasted list of query strings: a '&' that starts no reference must not send a search
-  // through the rest of the note.
+  // through the rest of the note. Read in linear time this takes about a second under the
+  // sanitizers; searching on from each '&' would take hours, which the test run's time limit
+  // stops. A bound of its own here failed on a loaded machine, at 1.004 s.
   std::string markup;
   for (int i = 0; i < 500'000; ++i) markup += "k=v&";
-  const auto started = std::chrono::steady_clock::now();
-  const auto text = visible_text(markup);
-  const auto took = std::chrono::steady_clock::now() - started;
-  EXPECT_EQ(text, markup);
-  EXPECT_LT(took, std::chrono::seconds(1));
+  EXPECT_EQ(visible_text(markup), markup);
 }
 
 constexpr const char* kNotes = "sqlite:notes.db";
