@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { LabelStyle } from '../state/enums';
 import { alphabetLabel, labelCounters, labelShownText, labelText, romanNumeral } from './labels';
+import { labelChanges, ListEntry } from './list-entry.svelte';
 import type { NoteEntry } from './note-entry';
 
 describe('romanNumeral', () => {
@@ -121,5 +122,21 @@ describe('labelCounters', () => {
     const entries = [positioned(0), unplaced, positioned(0)];
     labelCounters(entries);
     expect(entries.map((entry) => entry.label)).toEqual([1, 9, 2]);
+  });
+
+  it('tells the drawn labels once for a pass that changes any counter, and not for one that changes none', () => {
+    const entries = [0, 1, 1, 0].map(
+      (indents, index) => new ListEntry({ ...positioned(indents), id: index + 1 }),
+    );
+    const passes = () => labelChanges.count;
+    const before = passes();
+    labelCounters(entries);
+    expect(passes()).toBe(before + 1);
+    labelCounters(entries);
+    expect(passes()).toBe(before + 1);
+    // The top note moved to the end: every counter changes, one pass is told.
+    labelCounters([...entries.slice(1), entries[0]!]);
+    expect(entries.map((entry) => entry.label)).toEqual([2, 1, 2, 1]);
+    expect(passes()).toBe(before + 2);
   });
 });

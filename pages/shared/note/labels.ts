@@ -1,4 +1,5 @@
 import { LabelStyle } from '../state/enums';
+import { labelChanges } from './list-entry.svelte';
 import { isPositionedEntry, type NoteEntry } from './note-entry';
 
 const romanTable: readonly (readonly [number, string])[] = [
@@ -83,11 +84,13 @@ export function labelShownText(markup: string): string {
 /**
  * Numbers the positioned entries of a list level by level: a note counts among the consecutive
  * notes of its depth since the last shallower note. Going deeper starts a new count there;
- * rising deletes the counts below, so returning to a level continues its count.
+ * rising deletes the counts below, so returning to a level continues its count. The drawn labels
+ * are told once, when any counter changed.
  */
 export function labelCounters(entries: readonly NoteEntry[]): void {
   const counts = new Map<number, number>();
   let previous = 0;
+  let changed = false;
   for (const entry of entries) {
     if (!isPositionedEntry(entry)) continue;
     const depth = entry.indents ?? 0;
@@ -95,6 +98,9 @@ export function labelCounters(entries: readonly NoteEntry[]): void {
     previous = depth;
     const count = (counts.get(depth) ?? 0) + 1;
     counts.set(depth, count);
+    if (entry.label === count) continue;
     entry.label = count;
+    changed = true;
   }
+  if (changed) labelChanges.count++;
 }

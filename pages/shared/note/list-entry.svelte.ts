@@ -9,12 +9,22 @@ export const depthChanges = new (class {
   count = $state(0);
 })();
 
+/**
+ * Counts the passes that changed labels: a drawn label reads this one signal, and a pass that
+ * renumbers ten thousand entries (a note dragged to the end of an outline) tells the drawn ones
+ * once instead of setting ten thousand signals, which took 7-33 ms of the drag.
+ */
+export const labelChanges = new (class {
+  count = $state(0);
+})();
+
 /** What an entry is made from: an entry, or a row as read, whose `isPositioned` is 0 or 1. */
 type EntryFields = Omit<NoteEntry, 'isPositioned'> & { isPositioned: boolean | 0 | 1 };
 
 /**
  * An entry as a page's note list holds it. The list is replaced rather than changed in place,
- * and only the fields a note's look follows are reactive: its depth and its label. Whether it is
+ * and only the fields a note's look follows are reactive: its depth, and its label through
+ * `labelChanges`. Whether it is
  * selected is a plain field that the page's selection keeps (a drawn note follows the selection
  * as a whole), so selecting a hundred thousand notes changes no signal per note. The rest changes
  * only from inside the note (its text, id and position) or not at all, and a deeply reactive copy
@@ -33,7 +43,7 @@ export class ListEntry implements NoteEntry {
   unsavedSerial?: number;
   selected: boolean;
   #indents: number | undefined;
-  label: number | undefined;
+  #label: number | undefined;
 
   constructor(fields: EntryFields) {
     this.id = fields.id;
@@ -50,7 +60,17 @@ export class ListEntry implements NoteEntry {
     // update has to record, ten thousand of them for a long outline.
     this.selected = fields.selected ?? false;
     this.#indents = $state(fields.indents);
-    this.label = $state(fields.label);
+    this.#label = fields.label;
+  }
+
+  get label(): number | undefined {
+    void labelChanges.count;
+    return this.#label;
+  }
+
+  /** Set by the labels' pass, which then tells the drawn labels once (`labelChanges`). */
+  set label(counter: number | undefined) {
+    this.#label = counter;
   }
 
   get indents(): number | undefined {

@@ -238,7 +238,7 @@ test('dragging the first note onto the third puts it third and stores all three 
       ['B', 1],
       ['C', 0],
     ],
-    { positions: [0, 2, 5], editModeId: 3 },
+    { positions: [0, 2, 5], editModeId: 3, themeId: 2 },
   );
   await waitForRows(
     app,
@@ -249,9 +249,13 @@ test('dragging the first note onto the third puts it third and stores all three 
   assert.deepEqual(placements(app, 5), ['A@0/0', 'B@1/1', 'C@2/0']);
   const holders = await app.browser.$$('.noteHolder');
   assert.equal(await holders[0].getAttribute('draggable'), 'true');
+  const labelsBefore = await labels(app);
 
   await dragNote(app, 0, 2);
   await waitFor(app, async () => (await noteTexts(app)).join() === 'B,C,A', 'A to be third');
+  // The labels count the notes in their new order: B opens the list one level down.
+  assert.deepEqual(labelsBefore, ['I.', 'A.', 'II.']);
+  assert.deepEqual(await labels(app), ['A.', 'I.', 'II.']);
   await waitForRows(
     app,
     'SELECT position FROM positioned_notes WHERE note_id = 1',
