@@ -46,7 +46,7 @@ const transforms = (item: Item) =>
 afterEach(() => document.body.replaceChildren());
 
 describe('ListFlip', () => {
-  it('animates only the items within a view height of the visible part, measuring few others', () => {
+  it('animates only the moves seen in the visible part, measuring few other items', () => {
     const { view, list, items } = drawList(1000, 10000);
     const moves = new ListFlip();
     moves.capture(list, view);
@@ -55,10 +55,27 @@ describe('ListFlip', () => {
     );
     for (const item of items) item.top += 10;
     moves.play(params);
-    // The view shows 10000 to 10200 px of the list: items 195 to 208 lie within 200 px of that.
+    // The view shows 10000 to 10200 px of the list: items 199 to 203 are in it before or after
+    // moving 10 px down; the others within a view height of it moved out of sight.
     const animated = items.flatMap((item, index) => (item.played.length > 0 ? [index] : []));
-    expect(animated).toEqual(Array.from({ length: 14 }, (_, k) => 195 + k));
+    expect(animated).toEqual([199, 200, 201, 202, 203]);
     expect(measured.length).toBeLessThan(40);
+  });
+
+  it.each([
+    ['from above the view into it', -150, 100, 1],
+    ['from the view to below it', 50, 350, 1],
+    ['below the view, staying there', 250, 300, 0],
+    ['above the view, staying there', -180, -120, 0],
+  ])('an item moving %s is animated %s times', (_, from, to, times) => {
+    const { view, list, items } = drawList(1, 0);
+    const [item] = items as [Item];
+    item.top = from;
+    const moves = new ListFlip();
+    moves.capture(list, view);
+    item.top = to;
+    moves.play(params);
+    expect(item.played).toHaveLength(times);
   });
 
   it('animates the moved items from where they were, as animate:flip does', () => {
@@ -113,6 +130,7 @@ describe('ListFlip', () => {
       item.top += HEIGHT;
     }
     moves.play(params);
-    expect(events).toEqual([...items.map(() => 'measure'), ...items.map(() => 'animate')]);
+    // The view shows the first 200 px: the first four items are seen moving.
+    expect(events).toEqual([...items.map(() => 'measure'), ...Array(4).fill('animate')]);
   });
 });

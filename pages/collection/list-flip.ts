@@ -6,13 +6,17 @@ import type { AnimationConfig, FlipParams } from 'svelte/animate';
  * Last, Invert, Play), but only for the items near the visible part of the list. `animate:flip`
  * measures every item before and after every change and, when many items leave at once, forces a
  * layout per item; with thousands of notes that takes seconds to minutes. An item that moves
- * where nobody sees it needs no animation.
+ * where nobody sees it needs no animation: only a move that starts or ends in the visible part
+ * is played (each animation is a layer of its own to paint, and a note inserted in the middle of
+ * the window moved the dozens of items below it, most out of sight).
  *
  * `capture` runs before the list's elements change, `play` after.
  */
 export class ListFlip {
   #from = new Map<Element, DOMRect>();
   #running = new WeakMap<Element, Animation>();
+  #view: Element | null = null;
+  #shownBefore: DOMRect | null = null;
 
   /**
    * Notes where the items of `list` (its children) are that lie within one view height above or
@@ -22,6 +26,8 @@ export class ListFlip {
     this.#from.clear();
     const items = list.children;
     const shown = view.getBoundingClientRect();
+    this.#view = view;
+    this.#shownBefore = shown;
     const top = shown.top - shown.height;
     const bottom = shown.bottom + shown.height;
     // The items run down the list in order: the first near the view is found by halving.
@@ -53,15 +59,19 @@ export class ListFlip {
   play(params: FlipParams): void {
     const captured = [...this.#from].filter(([item]) => item.isConnected);
     this.#from = new Map();
+    const shownBefore = this.#shownBefore;
+    const shownAfter = this.#view?.getBoundingClientRect() ?? null;
     for (const [item] of captured) this.#running.get(item)?.cancel();
     const moved: [Element, AnimationConfig][] = [];
     for (const [item, before] of captured) {
       const after = item.getBoundingClientRect();
+      const seen = overlaps(before, shownBefore) || overlaps(after, shownAfter);
       if (
-        before.left !== after.left ||
-        before.right !== after.right ||
-        before.top !== after.top ||
-        before.bottom !== after.bottom
+        seen &&
+        (before.left !== after.left ||
+          before.right !== after.right ||
+          before.top !== after.top ||
+          before.bottom !== after.bottom)
       ) {
         moved.push([item, flip(item, { from: before, to: after }, params)]);
       }
@@ -72,6 +82,11 @@ export class ListFlip {
       this.#running.set(item, running);
     }
   }
+}
+
+/** Whether `item` reaches into `shown` (a view's box; null when there is none). */
+function overlaps(item: DOMRect, shown: DOMRect | null): boolean {
+  return shown !== null && item.bottom > shown.top && item.top < shown.bottom;
 }
 
 /** The frames Svelte plays for a move: its `css` at 60 steps a second, eased. */

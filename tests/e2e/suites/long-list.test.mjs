@@ -249,3 +249,57 @@ test('after an append the list shows the new note at its end, and a user scrolli
   });
   assert.ok(end - top > 1500, `the window is ${end - top} px above the end`);
 });
+
+test('Enter in the middle of a long outline animates the notes moving in the window, and none out of it', async () => {
+  const app = await launch(apps, {
+    'collection-views-1': view({ editModeId: 2, viewCategoryId: 3, viewModeId: 5 }),
+  });
+  seedNotes(app, seeded());
+  runSql(
+    app,
+    `INSERT INTO positionals (id, name, collection_id) VALUES (5, 'Long', 1);
+     INSERT INTO positioned_notes (positional_id, note_id, position, indents)
+       SELECT 5, id, id - 1, 0 FROM notes;`,
+  );
+  await openCollection(app);
+  await waitFor(app, async () => (await drawn(app)).includes(0), 'the outline');
+  await app.browser.execute(() => {
+    const area = document.querySelector('.outerCollection');
+    area.scrollTop = area.scrollHeight / 2;
+  });
+  await waitFor(app, async () => (await drawn(app)).includes(300), 'the middle of the outline');
+  const middle = await app.browser.execute(() => {
+    const area = document.querySelector('.outerCollection').getBoundingClientRect();
+    const inside = [...document.querySelectorAll('.noteHolder[data-index]')].filter((holder) => {
+      const box = holder.getBoundingClientRect();
+      return box.top >= area.top && box.bottom <= area.bottom;
+    });
+    return Number(inside[Math.floor(inside.length / 3)].dataset.index);
+  });
+  await (await note(app, middle)).click();
+  await app.browser.keys(['Control', 'End']);
+  // Every animation started is recorded with where its item was (its first frame's shift) and
+  // where it ends up.
+  await app.browser.execute(() => {
+    window.__animated = [];
+    const animate = Element.prototype.animate;
+    Element.prototype.animate = function (frames, ...rest) {
+      const box = this.getBoundingClientRect();
+      const shift = Number(/translate\([^,]*, *([-\d.e]+)px\)/.exec(frames[0].transform)?.[1]);
+      window.__animated.push({ from: box.top + shift, to: box.top, height: box.height });
+      return animate.call(this, frames, ...rest);
+    };
+  });
+  await app.browser.keys(['Enter']);
+  await waitFor(app, async () => (await focused(app)) === `note ${middle + 1}`, 'the new note');
+  const { animated, area } = await app.browser.execute(() => {
+    const box = document.querySelector('.outerCollection').getBoundingClientRect();
+    return { animated: window.__animated, area: { top: box.top, bottom: box.bottom } };
+  });
+  assert.ok(animated.length > 0, 'the notes below the new one move');
+  const seen = (top, height) => top + height > area.top && top < area.bottom;
+  const unseen = animated.filter(
+    ({ from, to, height }) => Number.isNaN(from) || (!seen(from, height) && !seen(to, height)),
+  );
+  assert.deepEqual(unseen, [], `animated out of the window ${JSON.stringify(area)}`);
+});
