@@ -41,6 +41,23 @@ async function opened(fields) {
   return app;
 }
 
+/** The program on collection 1 in Free-Edit, showing positional 5: its COUNT notes in a row. */
+async function openedOutline() {
+  const app = await launch(apps, {
+    'collection-views-1': view({ editModeId: 2, viewCategoryId: 3, viewModeId: 5 }),
+  });
+  seedNotes(app, seeded());
+  runSql(
+    app,
+    `INSERT INTO positionals (id, name, collection_id) VALUES (5, 'Long', 1);
+     INSERT INTO positioned_notes (positional_id, note_id, position, indents)
+       SELECT 5, id, id - 1, 0 FROM notes;`,
+  );
+  await openCollection(app);
+  await waitFor(app, async () => (await drawn(app)).includes(0), 'the outline');
+  return app;
+}
+
 /** The indexes of the notes drawn now (the list draws those near its window). */
 const drawn = (app) =>
   app.browser.execute(() =>
@@ -152,22 +169,7 @@ test('a note being edited stays drawn while scrolled away, and is stored when le
 });
 
 test('a drag held near the bottom edge scrolls the outline; the drop lands on the note under it', async () => {
-  const app = await launch(apps, {
-    'collection-views-1': view({
-      editModeId: 2,
-      viewCategoryId: 3,
-      viewModeId: 5,
-    }),
-  });
-  seedNotes(app, seeded());
-  runSql(
-    app,
-    `INSERT INTO positionals (id, name, collection_id) VALUES (5, 'Long', 1);
-     INSERT INTO positioned_notes (positional_id, note_id, position, indents)
-       SELECT 5, id, id - 1, 0 FROM notes;`,
-  );
-  await openCollection(app);
-  await waitFor(app, async () => (await drawn(app)).includes(0), 'the outline');
+  const app = await openedOutline();
 
   const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
   const [window] = xdotool('search', '--onlyvisible', '--pid', String(app.programPid())).split(
@@ -251,18 +253,7 @@ test('after an append the list shows the new note at its end, and a user scrolli
 });
 
 test('Enter in the middle of a long outline animates the notes moving in the window, and none out of it', async () => {
-  const app = await launch(apps, {
-    'collection-views-1': view({ editModeId: 2, viewCategoryId: 3, viewModeId: 5 }),
-  });
-  seedNotes(app, seeded());
-  runSql(
-    app,
-    `INSERT INTO positionals (id, name, collection_id) VALUES (5, 'Long', 1);
-     INSERT INTO positioned_notes (positional_id, note_id, position, indents)
-       SELECT 5, id, id - 1, 0 FROM notes;`,
-  );
-  await openCollection(app);
-  await waitFor(app, async () => (await drawn(app)).includes(0), 'the outline');
+  const app = await openedOutline();
   await app.browser.execute(() => {
     const area = document.querySelector('.outerCollection');
     area.scrollTop = area.scrollHeight / 2;
