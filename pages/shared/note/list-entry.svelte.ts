@@ -1,9 +1,9 @@
 import type { NoteEntry } from './note-entry';
 
 /**
- * Counts the changes of depth of any entry: what follows every depth of a list (its labels) reads
- * this one signal instead of one per entry, which at a hundred thousand entries cost more than
- * the pass itself.
+ * Counts the changes of depth of any entry: a drawn note's depth, and what follows every depth of
+ * a list (its labels), read this one signal instead of one per entry, which at a hundred thousand
+ * entries cost more than the pass itself (and a signal's memory for every entry of a long list).
  */
 export const depthChanges = new (class {
   count = $state(0);
@@ -23,8 +23,8 @@ type EntryFields = Omit<NoteEntry, 'isPositioned'> & { isPositioned: boolean | 0
 
 /**
  * An entry as a page's note list holds it. The list is replaced rather than changed in place,
- * and only the fields a note's look follows are reactive: its depth, and its label through
- * `labelChanges`. Whether it is selected is a plain field that the page's selection keeps (a drawn
+ * and only the fields a note's look follows are reactive, each through one signal for all
+ * entries: its depth (`depthChanges`) and its label (`labelChanges`). Whether it is selected is a plain field that the page's selection keeps (a drawn
  * note follows the selection as a whole), so selecting a hundred thousand notes changes no signal
  * per note. The rest changes only from inside the note (its text, id and position) or not at
  * all, and a deeply reactive copy of every row would cost more than the rest of showing a long
@@ -59,7 +59,7 @@ export class ListEntry implements NoteEntry {
     // Made with their first values rather than set afterwards: every set is a change the page's
     // update has to record, ten thousand of them for a long outline.
     this.selected = fields.selected ?? false;
-    this.#indents = $state(fields.indents);
+    this.#indents = fields.indents;
     this.#label = fields.label;
   }
 
@@ -74,6 +74,7 @@ export class ListEntry implements NoteEntry {
   }
 
   get indents(): number | undefined {
+    void depthChanges.count;
     return this.#indents;
   }
 
