@@ -24,11 +24,11 @@ type EntryFields = Omit<NoteEntry, 'isPositioned'> & { isPositioned: boolean | 0
 /**
  * An entry as a page's note list holds it. The list is replaced rather than changed in place,
  * and only the fields a note's look follows are reactive, each through one signal for all
- * entries: its depth (`depthChanges`) and its label (`labelChanges`). Whether it is selected is a plain field that the page's selection keeps (a drawn
- * note follows the selection as a whole), so selecting a hundred thousand notes changes no signal
- * per note. The rest changes only from inside the note (its text, id and position) or not at
- * all, and a deeply reactive copy of every row would cost more than the rest of showing a long
- * list.
+ * entries: its depth (`depthChanges`) and its label (`labelChanges`). Whether it is selected is a
+ * plain field that the page's selection keeps (a drawn note follows the selection as a whole), so
+ * selecting a hundred thousand notes changes no signal per note. The rest changes only from
+ * inside the note (its text, id and position) or not at all, and a deeply reactive copy of every
+ * row would cost more than the rest of showing a long list.
  */
 export class ListEntry implements NoteEntry {
   id: number;

@@ -43,10 +43,7 @@ function windowManagerIsUp() {
 /** Starts openbox and waits until it has taken the display, or until it ends or `timeout` ms pass. */
 async function tryWindowManager(logFile, timeout) {
   const log = openSync(logFile, 'w');
-  const wm = spawn('openbox', ['--sm-disable'], {
-    stdio: ['ignore', 'ignore', log],
-    env: { ...process.env },
-  });
+  const wm = spawn('openbox', ['--sm-disable'], { stdio: ['ignore', 'ignore', log] });
   closeSync(log);
   wm.unref();
   let ended = null;
