@@ -38,9 +38,10 @@ void on_echo(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer
 }
 
 // Answers the way the program's page protocol does: the page sends JSON text naming a one-shot
-// callback property of the window ("_" + id), and the answer script calls that property if it is
-// still there. Gives the round trip of a bare web view that pays the protocol's per-command
-// bookkeeping (two window properties made and deleted, a fresh name in every answer script).
+// callback property of the window ("_" + id), and the answer script hands the id and the value
+// to the page's answer function, which calls that property if it is still there. Gives the round
+// trip of a bare web view that pays the protocol's per-command bookkeeping (two window properties
+// made and deleted, and a look-up of one of them per answer).
 void on_callback(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   gchar* text = jsc_value_to_string(value);
@@ -48,9 +49,8 @@ void on_callback(WebKitUserContentManager*, WebKitJavascriptResult* result, gpoi
   JSCValue* callback = jsc_value_object_get_property(message, "callback");
   const std::string id = std::to_string(static_cast<std::uint32_t>(jsc_value_to_double(callback)));
   gchar* json = jsc_value_to_json(value, 0);
-  const std::string script = "typeof window[\"_" + id + "\"]===\"function\"?window[\"_" + id +
-                             "\"](" + std::string(json ? json : "null") +
-                             "):console.warn(\"callback " + id + " was not found\");";
+  const std::string script =
+      "__benchAnswer([" + id + "," + std::string(json ? json : "null") + "]);";
   g_free(json);
   g_object_unref(callback);
   g_object_unref(message);

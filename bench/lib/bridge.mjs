@@ -73,7 +73,8 @@ export async function timeBareEcho(bare) {
 
 /**
  * The same bare web view answering the way Vellix's pages are answered: two one-shot callback
- * properties on the window per command, the answer script naming one of them. Run in a fresh
+ * properties on the window per command, the answer script handing the id of one of them to an
+ * answer function. Run in a fresh
  * instance, so that it starts from the same state as Vellix's page does.
  */
 export async function timeBareCallbacks(bare) {
@@ -82,6 +83,16 @@ export async function timeBareCallbacks(bare) {
     await inPage(
       bare,
       async (n, done) => {
+        window.__benchAnswer = ([id, value]) => {
+          const callback = window[`_${id}`];
+          if (typeof callback === 'function') callback(value);
+          else console.warn(`callback ${id} was not found`);
+        };
+        window.__benchAnswer = ([id, value]) => {
+          const callback = window[`_${id}`];
+          if (typeof callback === 'function') callback(value);
+          else console.warn(`callback ${id} was not found`);
+        };
         const ids = new Uint32Array(2);
         const oneShot = (name, settle, other) =>
           Object.defineProperty(window, name, {

@@ -30,6 +30,7 @@ std::vector<std::string> page_scripts(const EventNames& names,
                                       const std::string& current_label) {
   std::string bridge(scripts::kBridgeJs);
   replace_all(bridge, "@OWN_ORIGIN@", std::string(assets::kOwnOrigin));
+  replace_all(bridge, "@ANSWER@", std::string(kAnswerFunction));
   replace_all(bridge, "@DISPATCH@", names.dispatch);
   replace_all(bridge, "@WINDOW_CREATED@", std::string(kWindowCreatedEvent));
   return {std::string(scripts::kChannelJs), metadata_script(window_labels, current_label),

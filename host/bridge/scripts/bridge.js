@@ -1,12 +1,26 @@
 // The page side of the command bridge, injected at the start of every document: the one owner of
 // the callback bookkeeping and of the event listeners. The pages reach it through `__VELLIX__`;
-// the host answers through the one-shot callbacks and delivers events through the dispatch
-// function. The host replaces the @…@ markers before injecting it.
+// the host answers through the answer function and the one-shot callbacks, and delivers events
+// through the dispatch function. The host replaces the @…@ markers before injecting it.
 (function () {
   "use strict";
   const OWN_ORIGIN = "@OWN_ORIGIN@";
   const DISPATCH = "@DISPATCH@";
   const WINDOW_CREATED = "@WINDOW_CREATED@";
+
+  // The host answers every command, in every document, with the script `ANSWER([id, value]);`:
+  // a global function called with JSON text, which the engine reads as data instead of compiling
+  // it. The answer goes to the one-shot callback "_" + id, if it is still there.
+  Object.defineProperty(window, "@ANSWER@", {
+    value: function (answer) {
+      const id = answer[0];
+      const callback = window["_" + id];
+      if (typeof callback === "function") callback(answer[1]);
+      else console.warn("[Vellix] callback " + id + " was not found; the page was reloaded before its answer arrived");
+    },
+    writable: false,
+    configurable: false,
+  });
   if (window.location.origin !== OWN_ORIGIN) return;
 
   const post = Object.freeze(function (message) {

@@ -19,59 +19,29 @@ AnswerParts parts_of(const std::string& script) {
   return std::get<AnswerParts>(parts);
 }
 
-TEST(AnswerScript, CallsTheCallbackWithTheValueOrWarnsWhenItIsGone) {
-  const auto script = answer_script(3641822112u, nlohmann::json{{"a", 1}});
-  EXPECT_EQ(script,
-            R"(typeof window["_3641822112"]==="function"?window["_3641822112"]({"a":1}))"
-            R"(:console.warn("[Vellix] callback 3641822112 was not found; the page was reloaded)"
-            R"( before its answer arrived");)");
+TEST(AnswerScript, CallsTheAnswerFunctionWithTheIdAndTheValue) {
+  EXPECT_EQ(answer_script(3641822112u, nlohmann::json{{"a", 1}}),
+            R"(__vellixAnswer([3641822112,{"a":1}]);)");
   EXPECT_EQ(parts_of(answer_script(0, nullptr)).callback, 0u);
   EXPECT_EQ(parts_of(answer_script(4294967295u, nullptr)).callback, 4294967295u);
 }
 
-TEST(AnswerScript, SmallAndScalarAnswersAreLiterals) {
-  struct Case {
-    nlohmann::json value;
-    std::string literal;
-  };
-  const Case cases[] = {
-      {"0.1.0", R"("0.1.0")"},
-      {nullptr, "null"},
-      {nlohmann::json::array({1, "it's"}), R"([1,"it's"])"},
-      // A long string does not start with "{" or "[", so it stays a literal.
-      {std::string(20000, 'x'), "\"" + std::string(20000, 'x') + "\""},
-  };
-  for (const auto& c : cases) {
-    const auto script = answer_script(1, c.value);
-    EXPECT_EQ(script.find("JSON.parse"), std::string::npos);
-    EXPECT_EQ(parts_of(script).json_text, c.literal);
-  }
-}
-
-TEST(AnswerScript, LargeObjectsAndArraysGoThroughTheJsonParserUnchanged) {
+// The page's engine reads the answer as data only while the script is a global function called
+// with JSON text: every value, however large or quoted, goes in unchanged.
+TEST(AnswerScript, EveryValueIsItsJsonTextUnchanged) {
   nlohmann::json rows = nlohmann::json::array();
   for (int i = 0; i < 400; ++i)
     rows.push_back({{"id", i}, {"content", R"(it's a \ note with 'quotes' and "double" ones)"}});
-  const auto text = to_json_text(rows);
-  ASSERT_GT(text.size(), kLiteralAnswerLimit);
-  const auto script = answer_script(9, rows);
-  EXPECT_NE(script.find("window[\"_9\"](JSON.parse('"), std::string::npos);
-  EXPECT_EQ(parts_of(script).json_text, text);
-  EXPECT_EQ(nlohmann::json::parse(parts_of(script).json_text), rows);
-}
-
-TEST(AnswerScript, EveryQuoteAndBackslashIsEscapedWhereverItStands) {
-  // Each piece at every position within and around an eight-byte word.
-  const std::string pieces[] = {"'", "\\", "''", "\\'", "'\\", "a'b'c\\d"};
-  for (const auto& piece : pieces) {
-    nlohmann::json texts = nlohmann::json::array();
-    for (int offset = 0; offset < 18; ++offset)
-      texts.push_back(std::string(offset, 'x') + piece + std::string(9, 'y'));
-    const nlohmann::json value = {{"padding", std::string(kLiteralAnswerLimit, '-')},
-                                  {"texts", texts}};
-    const auto script = answer_script(5, value);
-    ASSERT_NE(script.find("JSON.parse('"), std::string::npos);
-    EXPECT_EQ(nlohmann::json::parse(parts_of(script).json_text), value) << piece;
+  const nlohmann::json values[] = {"0.1.0",
+                                   nullptr,
+                                   nlohmann::json::array({1, "it's"}),
+                                   std::string(20000, 'x'),
+                                   "a\u2028b</script>",
+                                   rows};
+  for (const auto& value : values) {
+    const auto parts = parts_of(answer_script(1, value));
+    EXPECT_EQ(parts.json_text, to_json_text(value));
+    EXPECT_EQ(nlohmann::json::parse(parts.json_text), value);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/answer_script.hpp"
 #include "bridge/script_runner.hpp"
 
 namespace vellix::bridge::testing {
@@ -44,57 +45,35 @@ class FakeScriptRunner : public ScriptRunner {
 
 // Whether a script has the shape of an answer script (the others are events and console lines).
 inline bool is_answer_script(std::string_view script) {
-  return script.starts_with("typeof window[\"_");
+  return script.starts_with(std::string(kAnswerFunction) + "([");
 }
 
 // The callback id and the value's JSON text of an answer script, taken apart strictly: the
 // script must be exactly
-//   typeof window["_ID"]==="function"?window["_ID"](VALUE):console.warn("… callback ID …");
-// where VALUE is JSON text or JSON.parse('…') of JSON text with every backslash and single quote
-// escaped. Anything else gives a description of what is wrong.
+//   __vellixAnswer([ID,VALUE]);
+// where ID is the decimal callback id and VALUE is JSON text. Anything else gives a description
+// of what is wrong.
 struct AnswerParts {
   std::uint32_t callback;
   std::string json_text;
 };
 
 inline std::variant<AnswerParts, std::string> take_answer_apart(std::string_view script) {
-  constexpr std::string_view kHead = R"(typeof window["_)";
-  if (!script.starts_with(kHead)) return std::string("not an answer script");
-  const auto id_end = script.find('"', kHead.size());
-  if (id_end == std::string_view::npos) return std::string("callback id is not closed");
-  const auto id = script.substr(kHead.size(), id_end - kHead.size());
+  const std::string head = std::string(kAnswerFunction) + "([";
+  constexpr std::string_view kTail = "]);";
+  if (!script.starts_with(head)) return std::string("not an answer script");
+  if (!script.ends_with(kTail)) return std::string("the answer call is not closed");
+  const auto id_end = script.find(',', head.size());
+  if (id_end == std::string_view::npos) return std::string("answer value is missing");
+  const auto id = script.substr(head.size(), id_end - head.size());
   if (id.empty() || id.size() > 10 || id.find_first_not_of("0123456789") != std::string_view::npos)
     return std::string("callback id is not a number");
   const std::uint64_t number = std::stoull(std::string(id));
   if (number > 0xffffffffULL) return std::string("callback id is not 32 bits");
-  const std::string call = R"("]==="function"?window["_)" + std::string(id) + R"("]()";
-  const std::string tail = "):console.warn(\"[Vellix] callback " + std::string(id) +
-                           " was not found; the page was reloaded before its answer arrived\");";
-  if (script.substr(id_end, call.size()) != call) return std::string("unexpected callback call");
-  if (!script.ends_with(tail)) return std::string("unexpected missing-callback warning");
-  auto value = script.substr(id_end + call.size());
-  if (value.size() < tail.size()) return std::string("answer value is missing");
-  value.remove_suffix(tail.size());
-
-  AnswerParts parts{static_cast<std::uint32_t>(number), {}};
-  constexpr std::string_view kParseHead = "JSON.parse('";
-  if (!value.starts_with(kParseHead)) {
-    parts.json_text = value;
-    return parts;
-  }
-  if (!value.ends_with("')") || value.size() < kParseHead.size() + 2)
-    return std::string("JSON.parse literal is not closed");
-  const auto literal = value.substr(kParseHead.size(), value.size() - kParseHead.size() - 2);
-  for (std::size_t i = 0; i < literal.size(); ++i) {
-    if (literal[i] == '\'') return std::string("unescaped quote in an answer literal");
-    if (literal[i] == '\\') {
-      if (++i == literal.size()) return std::string("dangling backslash in an answer literal");
-      if (literal[i] != '\\' && literal[i] != '\'')
-        return std::string("unexpected escape in an answer literal");
-    }
-    parts.json_text.push_back(literal[i]);
-  }
-  return parts;
+  if (script.size() < id_end + 1 + kTail.size()) return std::string("answer value is missing");
+  const auto value = script.substr(id_end + 1, script.size() - id_end - 1 - kTail.size());
+  if (value.empty()) return std::string("answer value is missing");
+  return AnswerParts{static_cast<std::uint32_t>(number), std::string(value)};
 }
 
 // The callback id and value of an answer script, or nothing for any other script.

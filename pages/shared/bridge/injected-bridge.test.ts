@@ -123,6 +123,37 @@ describe('invoke', () => {
   });
 });
 
+describe('the answer function', () => {
+  const answerFunction = () =>
+    (window as unknown as Record<string, ((answer: [number, unknown]) => void) | undefined>)
+      .__vellixAnswer;
+
+  it('is a fixed window function that pages cannot replace', () => {
+    const descriptor = Object.getOwnPropertyDescriptor(window, '__vellixAnswer');
+    expect(typeof descriptor?.value).toBe('function');
+    expect(descriptor?.writable).toBe(false);
+    expect(descriptor?.configurable).toBe(false);
+  });
+
+  it('runs the host script shape: the callback of the id gets the value', async () => {
+    const answer = bridge().invoke('x');
+    const { callback: id } = host.last();
+    new Function(`__vellixAnswer([${id},{"rows":[{"id":1,"content":"it's"}]}]);`)();
+    await expect(answer).resolves.toEqual({ rows: [{ id: 1, content: "it's" }] });
+  });
+
+  it('warns once and does nothing else when the callback is gone (the page was reloaded)', () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    try {
+      expect(() => answerFunction()?.([12345, 'late'])).not.toThrow();
+      expect(warn).toHaveBeenCalledTimes(1);
+      expect(warn.mock.calls[0]?.[0]).toContain('callback 12345 was not found');
+    } finally {
+      warn.mockRestore();
+    }
+  });
+});
+
 // What pages see of listening (the commands, unlisten, refusals) is tested with events.ts.
 describe('event listeners', () => {
   /** Listens through the bridge script; the host answers `listenerId`. */

@@ -1,6 +1,6 @@
 // The host's side of the bridge for the pages' unit tests. The page side is the real one: the
 // host's injected scripts run in the test's window, their native channel records what they post,
-// and the fake answers and delivers events the way the host's scripts do (`window["_" + id]`,
+// and the fake answers and delivers events the way the host's scripts do (the answer function,
 // the dispatch function).
 import { afterEach, beforeEach } from 'vitest';
 import bridgeScript from '../../../host/bridge/scripts/bridge.js?raw';
@@ -9,6 +9,8 @@ import type { CommandMessage, JsonValue } from '../bridge/wire';
 
 /** The name the host would draw at random for the dispatch function. */
 const DISPATCH = '__vellixDispatch_test';
+/** The host's answer function (`kAnswerFunction`). */
+const ANSWER = '__vellixAnswer';
 const WINDOW_CREATED = 'vellix://window-created';
 
 export interface FakeHost {
@@ -26,6 +28,7 @@ export interface FakeHost {
 
 type Callbacks = Record<`_${number}`, ((value: unknown) => unknown) | undefined>;
 type Dispatch = (event: string, windowLabel: string | null, payload: JsonValue) => void;
+type Answer = (answer: [number, unknown]) => void;
 
 const sent: CommandMessage[] = [];
 
@@ -35,10 +38,13 @@ function last(): CommandMessage {
   return message;
 }
 
+/** Answers callback `id` the way the host's answer script does. */
 function call(id: number, value: unknown): void {
-  const callback = (window as unknown as Callbacks)[`_${id}`];
-  if (!callback) throw new Error(`no callback _${id} on the window`);
-  callback(value);
+  if (!(window as unknown as Callbacks)[`_${id}`])
+    throw new Error(`no callback _${id} on the window`);
+  const answer = (window as unknown as Record<string, Answer | undefined>)[ANSWER];
+  if (!answer) throw new Error('the bridge script did not define its answer function');
+  answer([id, value]);
 }
 
 const host: FakeHost = {
@@ -72,6 +78,7 @@ function installInjectedScripts(): void {
   });
   const bridge = bridgeScript
     .replaceAll('@OWN_ORIGIN@', window.location.origin)
+    .replaceAll('@ANSWER@', ANSWER)
     .replaceAll('@DISPATCH@', DISPATCH)
     .replaceAll('@WINDOW_CREATED@', WINDOW_CREATED);
   for (const script of [channelScript, bridge]) new Function(script)();
