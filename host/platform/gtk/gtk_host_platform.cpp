@@ -29,7 +29,10 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
       : automation_(allow_automation) {
     // Read by the web processes WebKit starts; a choice the user made there is kept. Set before
     // GTK starts any thread of its own.
-    if (paints_on_cpu("/dev/dri")) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+    if (paints_on_cpu("/dev/dri")) {
+      g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+      compositing_ = Compositing::kOff;
+    }
     // GTK is not given the command line (main() reads it), so it learns the names the desktop
     // matches the window with from here: the program name (the Wayland app id and the WM_CLASS
     // instance) and the WM_CLASS class.
@@ -69,7 +72,7 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
     callbacks.close_requested = [this](GtkHostWindow& window) { return ask_to_close(window); };
     callbacks.destroyed = [this](GtkHostWindow& window) { forget(window.label()); };
     auto window = std::make_unique<GtkHostWindow>(context_.get(), config, setup, icon, automation_,
-                                                  std::move(callbacks));
+                                                  compositing_, std::move(callbacks));
     auto& ref = *window;
     windows_[config.label] = std::move(window);
     ref.load(config.url);
@@ -243,6 +246,7 @@ class GtkHostPlatform final : public HostPlatform, public Windows {
   }
 
   bool automation_;
+  Compositing compositing_ = Compositing::kThroughGl;
   GObjectRef<WebKitWebContext> context_;
   GtkMainThread main_thread_;
   bool scheme_registered_ = false;

@@ -26,7 +26,7 @@ Monitor describe(GdkMonitor* monitor) {
 
 GtkHostWindow::GtkHostWindow(WebKitWebContext* context, const WindowConfig& config,
                              const WebViewSetup& setup, const IconImage& icon, bool automation,
-                             Callbacks callbacks)
+                             Compositing compositing, Callbacks callbacks)
     : config_(config), setup_(setup), callbacks_(std::move(callbacks)) {
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), config_.title.c_str());
@@ -65,9 +65,12 @@ GtkHostWindow::GtkHostWindow(WebKitWebContext* context, const WindowConfig& conf
   WebKitSettings* settings = webkit_web_view_get_settings(web_view_);
   webkit_settings_set_enable_developer_extras(settings, config_.developer_tools);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
-  // No acceleration policy is set: this WebKit no longer composites on demand (it keeps
-  // compositing always whatever is asked), and never compositing makes WebKitWebDriver's
-  // screenshots time out.
+  // This WebKit composites always or never (it no longer does on demand). Never compositing
+  // draws a page as one picture on the processor, with no GL at all. (WebKitWebDriver's
+  // screenshot then waits for the page's next paint: the end-to-end harness makes one.)
+  if (compositing == Compositing::kOff)
+    webkit_settings_set_hardware_acceleration_policy(settings,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
 

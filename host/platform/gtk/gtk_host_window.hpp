@@ -12,6 +12,10 @@
 namespace vellix::platform::gtk {
 
 // One GTK window holding one WebKit web view.
+// Whether a web view composites its layers through GL (the default), or draws them on the
+// processor as one picture (where GL would run in software; see `paints_on_cpu`).
+enum class Compositing { kThroughGl, kOff };
+
 class GtkHostWindow : public Window {
  public:
   struct Callbacks {
@@ -23,7 +27,8 @@ class GtkHostWindow : public Window {
   };
 
   GtkHostWindow(WebKitWebContext* context, const WindowConfig& config, const WebViewSetup& setup,
-                const IconImage& icon, bool automation, Callbacks callbacks);
+                const IconImage& icon, bool automation, Compositing compositing,
+                Callbacks callbacks);
   ~GtkHostWindow() override;
 
   GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }

@@ -23,6 +23,29 @@ const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, '../../..');
 export const binary = resolve(process.env.VELLIX_BINARY ?? join(repo, 'build', 'vellix'));
 
+/** Runs in the page: repaints a one-pixel mark behind the title bar's corner until stopped. */
+function startRepainting() {
+  const mark = document.createElement('div');
+  mark.id = '__vellixRepaintedMark';
+  mark.style.cssText =
+    'position:fixed;left:0;top:0;width:1px;height:1px;z-index:-1;pointer-events:none';
+  document.documentElement.append(mark);
+  let shade = 0;
+  const timer = setInterval(() => {
+    shade = 1 - shade;
+    mark.style.backgroundColor = shade ? 'red' : 'blue';
+  }, 50);
+  mark.dataset.timer = String(timer);
+}
+
+/** Runs in the page: takes the repainted mark away. */
+function stopRepainting() {
+  const mark = document.getElementById('__vellixRepaintedMark');
+  if (!mark) return;
+  clearInterval(Number(mark.dataset.timer));
+  mark.remove();
+}
+
 export class VellixApp {
   /**
    * @param {{home?: string, args?: string[]}} options a home folder to reuse (to test a
@@ -206,9 +229,20 @@ export class VellixApp {
     return size;
   }
 
+  /**
+   * Saves a screenshot of the window. Where the web view does not composite (a machine without a
+   * GPU), the driver's screenshot waits for the page's next paint, which a page at rest never
+   * makes; until it is taken, a mark under the title bar is repainted every 50 ms (covered by the
+   * title bar, so the picture does not change).
+   */
   async screenshot(path) {
     mkdirSync(dirname(path), { recursive: true });
-    await this.browser.saveScreenshot(path);
+    await this.browser.execute(startRepainting);
+    try {
+      await this.browser.saveScreenshot(path);
+    } finally {
+      await this.browser.execute(stopRepainting).catch(() => undefined);
+    }
   }
 
   /** Whether the program has ended. */

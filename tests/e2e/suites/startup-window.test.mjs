@@ -2,6 +2,7 @@
 // when the window closes.
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { VellixApp } from '../harness/vellix-app.mjs';
 
 let app;
@@ -34,6 +35,45 @@ test('the window is 800 × 600, undecorated and shows the home page on the own o
   // resize border), never a title bar's height taller.
   assert.ok(x.height - 600 < 20, `window height ${x.height} includes a title bar`);
 });
+
+/** The names of the threads of the program's web processes (its children that WebKit started). */
+function webProcessThreads(programPid) {
+  const names = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const status = readFileSync(`/proc/${entry}/status`, 'utf8');
+      if (!/^Name:\s+WebKitWebProces/m.test(status)) continue;
+      if (Number(/^PPid:\s+(\d+)/m.exec(status)?.[1]) !== programPid) continue;
+      for (const task of readdirSync(`/proc/${entry}/task`))
+        names.push(readFileSync(`/proc/${entry}/task/${task}/comm`, 'utf8').trim());
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return names;
+}
+
+const hasRenderNode =
+  existsSync('/dev/dri') && readdirSync('/dev/dri').some((node) => node.startsWith('renderD'));
+
+test(
+  'without a GPU the web view draws on the processor, with no software GL compositing',
+  { skip: hasRenderNode && 'this machine has a GPU render node' },
+  async () => {
+    // Something drawn anew since the page came up: a composited page has its compositor and
+    // software GL's threads by now.
+    await app.browser.execute(() => document.body.classList.toggle('__repainted'));
+    await app.browser.executeAsync((done) => requestAnimationFrame(() => setTimeout(done, 100)));
+    const threads = webProcessThreads(app.programPid());
+    assert.ok(threads.length > 0, 'no web process of the program was found');
+    assert.deepEqual(
+      threads.filter((name) => /llvmpipe|Compositor/.test(name)),
+      [],
+      `web process threads: ${threads.join(', ')}`,
+    );
+  },
+);
 
 test('the host reports the window as undecorated, resizable and visible', async () => {
   for (const [type, expected] of [
