@@ -111,6 +111,11 @@ describe('labelCounters', () => {
       [0, 1, 2, 1, 2, 0, 1],
       [1, 1, 1, 2, 1, 2, 1],
     ],
+    // A level passed over is not counted, and a note rising past it forgets the deeper counts.
+    [
+      [0, 2, 0, 2, 1, 2],
+      [1, 1, 2, 1, 1, 1],
+    ],
   ])('depths %j are labelled %j', (depths, labels) => {
     const entries = depths.map(positioned);
     labelCounters(entries);

@@ -88,16 +88,18 @@ export function labelShownText(markup: string): string {
  * are told once, when any counter changed.
  */
 export function labelCounters(entries: readonly NoteEntry[]): void {
-  const counts = new Map<number, number>();
+  // The count of each depth above the note, by depth: an array, since a pass over ten thousand
+  // notes spent most of its time in a map's lookups.
+  const counts: number[] = [];
   let previous = 0;
   let changed = false;
   for (const entry of entries) {
     if (!isPositionedEntry(entry)) continue;
     const depth = entry.indents ?? 0;
-    for (let level = depth + 1; level <= previous; level++) counts.delete(level);
+    if (depth < previous) counts.length = depth + 1;
     previous = depth;
-    const count = (counts.get(depth) ?? 0) + 1;
-    counts.set(depth, count);
+    const count = (counts[depth] ?? 0) + 1;
+    counts[depth] = count;
     if (entry.label === count) continue;
     entry.label = count;
     changed = true;
