@@ -3,6 +3,7 @@ import { fileURLToPath } from 'node:url';
 import { resolve } from 'node:path';
 import { defineConfig, type Plugin } from 'vite';
 import { svelte } from '@sveltejs/vite-plugin-svelte';
+import { PurgeCSS } from 'purgecss';
 
 const root = fileURLToPath(new URL('.', import.meta.url));
 
@@ -24,11 +25,31 @@ function versionRecord(version: string): Plugin {
   };
 }
 
+// The icon font's style sheet has a rule for each of its 2,000 icons, and the pages show about
+// forty: parsing it and matching its rules took 30-40 ms of every start. The build keeps the rules
+// of the icons the pages name (in their markup or in their scripts' strings).
+function usedIconsOnly(): Plugin {
+  return {
+    name: 'vellix-used-icons-only',
+    apply: 'build',
+    enforce: 'pre',
+    async transform(css, id) {
+      if (!id.split('?')[0]!.endsWith('/bootstrap-icons/font/bootstrap-icons.css')) return null;
+      const [purged] = await new PurgeCSS().purge({
+        content: [`${root}**/*.{svelte,ts,html}`],
+        skippedContentGlobs: ['**/node_modules/**', '**/*.test.ts', '**/dist/**'],
+        css: [{ raw: css }],
+      });
+      return { code: purged?.css ?? css, map: null };
+    },
+  };
+}
+
 export default defineConfig({
   root,
   base: '/',
   publicDir: 'static',
-  plugins: [svelte(), versionRecord(buildVersion)],
+  plugins: [svelte(), usedIconsOnly(), versionRecord(buildVersion)],
   // Component tests mount into jsdom, so they need Svelte's browser build, not its server one.
   resolve: process.env.VITEST ? { conditions: ['browser'] } : undefined,
   define: {
