@@ -37,9 +37,10 @@ function installProbes() {
 
   /**
    * The tallest stretch (px) of the visible part of `scroller` that no drawn note holder covers;
-   * 0 when all `total` notes are drawn. Infinity while there is no scroller.
+   * 0 when all `total` notes are drawn. Infinity while there is no scroller. With `scrolledBy`,
+   * the holders are taken where they were before the list scrolled that far.
    */
-  function uncovered(scroller, total) {
+  function uncovered(scroller, total, scrolledBy = 0) {
     if (!scroller) return Infinity;
     const holders = scroller.querySelectorAll('.noteHolder');
     if (holders.length >= total) return 0;
@@ -51,8 +52,8 @@ function installProbes() {
       const slot = slotOf(holder);
       if (!painted(holder)) continue;
       const rect = slot.getBoundingClientRect();
-      if (rect.height > 0 && rect.bottom > top && rect.top < bottom)
-        spans.push([rect.top, rect.bottom]);
+      const [from, to] = [rect.top + scrolledBy, rect.bottom + scrolledBy];
+      if (rect.height > 0 && to > top && from < bottom) spans.push([from, to]);
     }
     spans.sort((a, b) => a[0] - b[0]);
     let reached = top;
@@ -147,10 +148,25 @@ function installProbes() {
   function watchBlankFrames(total, afterCheck = null) {
     const seen = { frames: 0, blank: 0, worst: 0 };
     let running = true;
-    const next = () => requestAnimationFrame(() => setTimeout(check, 0));
+    // A wheel turned between a frame and its check scrolls the list at once, where the page
+    // does not composite; the notes it brings in are drawn in the next frame, and the list in
+    // between was never drawn. The check looks at the frame as drawn: at the list's place
+    // before that wheel.
+    let drawnScrollTop = null;
+    const onWheel = () => {
+      drawnScrollTop ??= listScroller()?.scrollTop ?? null;
+    };
+    window.addEventListener('wheel', onWheel, { capture: true, passive: true });
+    const next = () =>
+      requestAnimationFrame(() => {
+        drawnScrollTop = null;
+        setTimeout(check, 0);
+      });
     const check = () => {
       if (!running) return;
-      const gap = uncovered(listScroller(), total);
+      const scroller = listScroller();
+      const scrolledBy = drawnScrollTop === null ? 0 : scroller.scrollTop - drawnScrollTop;
+      const gap = uncovered(scroller, total, scrolledBy);
       seen.frames++;
       if (gap > ALLOWED_GAP) {
         seen.blank++;
@@ -163,6 +179,7 @@ function installProbes() {
     return {
       stop: () => {
         running = false;
+        window.removeEventListener('wheel', onWheel, { capture: true });
         return seen;
       },
     };
