@@ -44,7 +44,8 @@ class EchoService : public vellix::service::Service {
   std::abort();
 }
 
-// The answer script's value must be one JSON text (or JSON.parse of one quoted JSON text).
+// The answer script must call the answer function with the callback id and one JSON text (or
+// JSON.parse of one quoted JSON text).
 void check_answer(const std::string& script) {
   auto parts = vellix::bridge::testing::take_answer_apart(script);
   if (auto* problem = std::get_if<std::string>(&parts)) fail(problem->c_str(), script);

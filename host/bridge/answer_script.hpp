@@ -18,7 +18,8 @@ std::string to_json_text(const nlohmann::json& value);
 // The script that answers the page's one-shot callback "_" + id with `value`:
 //   __vellixAnswer([ID,VALUE]);
 // A script of exactly this shape, a global function called with JSON text, is read by the page's
-// JavaScript engine as data: it is not compiled, and the value is parsed once, however large.
+// JavaScript engine as data: it is not compiled, and the value is parsed once, however large. A
+// value holding the text "__proto__" is written as JSON.parse('…') instead (see the .cpp).
 // The answer function warns in the console when the callback is gone (the page was reloaded
 // while the host was working).
 std::string answer_script(std::uint32_t callback_id, const nlohmann::json& value);

@@ -45,6 +45,21 @@ TEST(AnswerScript, EveryValueIsItsJsonTextUnchanged) {
   }
 }
 
+// Read as data, a key "__proto__" would set its object's prototype (and a second one would fail
+// the answer): such answers go through the JSON parser, quotes and backslashes escaped.
+TEST(AnswerScript, AnAnswerHoldingProtoGoesThroughTheJsonParser) {
+  const nlohmann::json values[] = {
+      nlohmann::json::parse(R"({"__proto__":{"admin":true},"name":"it's a \\ key"})"),
+      nlohmann::json::array({"__proto__", "it's 'quoted'"}),
+  };
+  for (const auto& value : values) {
+    const auto script = answer_script(7, value);
+    EXPECT_TRUE(script.starts_with("__vellixAnswer([7,JSON.parse('")) << script;
+    EXPECT_EQ(nlohmann::json::parse(parts_of(script).json_text), value);
+  }
+  EXPECT_EQ(answer_script(7, nlohmann::json{{"proto", 1}}), R"(__vellixAnswer([7,{"proto":1}]);)");
+}
+
 TEST(AnswerScript, JsonTextGivesTheSameScriptAsItsDocument) {
   nlohmann::json big = nlohmann::json::array();
   for (int i = 0; i < 300; ++i) big.push_back({{"text", "a'b\\c\"d\u2028e"}, {"n", i}});

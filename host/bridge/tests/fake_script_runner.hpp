@@ -51,8 +51,8 @@ inline bool is_answer_script(std::string_view script) {
 // The callback id and the value's JSON text of an answer script, taken apart strictly: the
 // script must be exactly
 //   __vellixAnswer([ID,VALUE]);
-// where ID is the decimal callback id and VALUE is JSON text. Anything else gives a description
-// of what is wrong.
+// where ID is the decimal callback id and VALUE is JSON text or JSON.parse('…') of JSON text with
+// every backslash and single quote escaped. Anything else gives a description of what is wrong.
 struct AnswerParts {
   std::uint32_t callback;
   std::string json_text;
@@ -73,7 +73,25 @@ inline std::variant<AnswerParts, std::string> take_answer_apart(std::string_view
   if (script.size() < id_end + 1 + kTail.size()) return std::string("answer value is missing");
   const auto value = script.substr(id_end + 1, script.size() - id_end - 1 - kTail.size());
   if (value.empty()) return std::string("answer value is missing");
-  return AnswerParts{static_cast<std::uint32_t>(number), std::string(value)};
+  AnswerParts parts{static_cast<std::uint32_t>(number), {}};
+  constexpr std::string_view kParseHead = "JSON.parse('";
+  if (!value.starts_with(kParseHead)) {
+    parts.json_text = value;
+    return parts;
+  }
+  if (!value.ends_with("')") || value.size() < kParseHead.size() + 2)
+    return std::string("JSON.parse literal is not closed");
+  const auto literal = value.substr(kParseHead.size(), value.size() - kParseHead.size() - 2);
+  for (std::size_t i = 0; i < literal.size(); ++i) {
+    if (literal[i] == '\'') return std::string("unescaped quote in an answer literal");
+    if (literal[i] == '\\') {
+      if (++i == literal.size()) return std::string("dangling backslash in an answer literal");
+      if (literal[i] != '\\' && literal[i] != '\'')
+        return std::string("unexpected escape in an answer literal");
+    }
+    parts.json_text.push_back(literal[i]);
+  }
+  return parts;
 }
 
 // The callback id and value of an answer script, or nothing for any other script.

@@ -67,7 +67,7 @@ test('a load notice whose url is not a text leaves the program running and answe
   assert.deepEqual(await app.core('App', { cmd: 'getAppVersion' }), { ok: '0.1.0' });
 });
 
-test('an answer larger than 10,240 bytes arrives equal to what the host produced', async () => {
+test('a large answer arrives equal to what the host produced', async () => {
   const result = await app.browser.executeAsync(async (done) => {
     const value = [];
     for (let i = 0; i < 300; i++)
@@ -82,6 +82,28 @@ test('an answer larger than 10,240 bytes arrives equal to what the host produced
   });
   assert.ok(result.size > 10240);
   assert.equal(result.equal, true);
+});
+
+test('a key "__proto__" in an answer stays a key of its object', async () => {
+  const back = await app.browser.executeAsync(async (done) => {
+    const invoke = window.__VELLIX__.invoke;
+    // Made by the JSON parser: in an object literal the key would set the prototype instead.
+    const value = JSON.parse('{"__proto__":{"admin":true},"name":"it\'s mine"}');
+    await invoke('plugin:store|set', { path: '.settings.dat', key: 'proto', value });
+    const read = await invoke('plugin:store|get', { path: '.settings.dat', key: 'proto' });
+    done({
+      keys: Object.keys(read),
+      admin: read.admin ?? null,
+      prototypeIsObject: Object.getPrototypeOf(read) === Object.prototype,
+      own: JSON.stringify(Object.getOwnPropertyDescriptor(read, '__proto__')?.value ?? null),
+    });
+  });
+  assert.deepEqual(back, {
+    keys: ['__proto__', 'name'],
+    admin: null,
+    prototypeIsObject: true,
+    own: '{"admin":true}',
+  });
 });
 
 test('events reach page listeners, last registered first', async () => {
