@@ -53,7 +53,14 @@ export async function timeMoveDown(app, positional) {
   await settle(app);
 }
 
-/** Enter with the caret at the end of the note nearest the middle of the outline. */
+// Enters timed per round: one Enter's time moves by a frame with where in the frame clock's
+// cycle the key lands, and three rounds of one each made a median of three.
+const ENTERS_PER_ROUND = 5;
+
+/**
+ * Enter with the caret at the end of the note nearest the middle of the outline, `ENTERS_PER_ROUND`
+ * times; the new note is left empty each time, which takes it out again.
+ */
 export async function timeEnterInMiddle(app) {
   const middle = await inPage(app, async (done) => {
     const list = window.__bench.listScroller();
@@ -65,32 +72,39 @@ export async function timeEnterInMiddle(app) {
   await app.browser.$(noteSelector(middle)).click();
   await app.browser.keys(['Control', 'End']);
   record('frame.enter', await frameInterval(app));
-  record(
-    'enter.vellix',
-    await timeEvent(
-      app,
-      {
-        type: 'keydown',
-        key: 'Enter',
-        condition: (index) => {
-          const focused = document.activeElement;
-          const holder = focused?.closest('.noteHolder');
-          const caret = window.getSelection();
-          return (
-            holder?.dataset.index === String(index) &&
-            focused.isContentEditable &&
-            focused.textContent === '' &&
-            caret.rangeCount > 0 &&
-            focused.contains(caret.anchorNode)
-          );
-        },
-        args: [middle + 1],
-        what: 'the new note with the caret',
+  for (let enter = 0; enter < ENTERS_PER_ROUND; enter++) {
+    if (enter > 0) {
+      await app.browser.$(noteSelector(middle)).click();
+      await app.browser.keys(['Control', 'End']);
+    }
+    record('enter.vellix', await timeEnter(app, middle));
+    await app.browser.keys(['ArrowUp']);
+    await settle(app);
+  }
+}
+
+/** One Enter at the end of the note at `middle`, until the new note has the caret, drawn. */
+function timeEnter(app, middle) {
+  return timeEvent(
+    app,
+    {
+      type: 'keydown',
+      key: 'Enter',
+      condition: (index) => {
+        const focused = document.activeElement;
+        const holder = focused?.closest('.noteHolder');
+        const caret = window.getSelection();
+        return (
+          holder?.dataset.index === String(index) &&
+          focused.isContentEditable &&
+          focused.textContent === '' &&
+          caret.rangeCount > 0 &&
+          focused.contains(caret.anchorNode)
+        );
       },
-      () => app.browser.keys(['Enter']),
-    ),
+      args: [middle + 1],
+      what: 'the new note with the caret',
+    },
+    () => app.browser.keys(['Enter']),
   );
-  // The empty note is left, so it goes again; the outline's placements are put back afterwards.
-  await app.browser.keys(['ArrowUp']);
-  await settle(app);
 }
