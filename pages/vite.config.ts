@@ -26,8 +26,9 @@ function versionRecord(version: string): Plugin {
 }
 
 // The icon font's style sheet has a rule for each of its 2,000 icons, and the pages show about
-// forty: parsing it and matching its rules took 30-40 ms of every start. The build keeps the rules
-// of the icons the pages name (in their markup or in their scripts' strings).
+// forty: every style pass matched all 2,000 rules, and the first style sheet was 86 KiB instead of
+// 12. The build keeps the rules of the icons the pages name (in their markup or in their scripts'
+// strings).
 function usedIconsOnly(): Plugin {
   return {
     name: 'vellix-used-icons-only',

@@ -3,11 +3,12 @@
 // process tree and its peak memory.
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { readFileSync, readdirSync, readlinkSync } from 'node:fs';
+import { readFileSync, readlinkSync } from 'node:fs';
 import { connect } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { ensureDisplay } from '../../tests/e2e/harness/display.mjs';
 import { freePort } from '../../tests/e2e/harness/free-port.mjs';
+import { childProcesses } from '../../tests/e2e/harness/processes.mjs';
 
 const require = createRequire(new URL('../../tests/e2e/package.json', import.meta.url));
 const { remote } = await import(require.resolve('webdriverio'));
@@ -24,26 +25,10 @@ async function waitForPort(port) {
   throw new Error(`WebKitWebDriver did not listen on ${port}`);
 }
 
-/** The process ids whose parent is `parent`. */
-function children(parent) {
-  const found = [];
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      if (Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]) === parent)
-        found.push(Number(entry));
-    } catch {
-      // ended meanwhile
-    }
-  }
-  return found;
-}
-
 /** Every process below `root`. */
 function descendants(root) {
   const tree = [];
-  const visit = (pid) => children(pid).forEach((child) => (tree.push(child), visit(child)));
+  const visit = (pid) => childProcesses(pid).forEach((child) => (tree.push(child), visit(child)));
   visit(root);
   return tree;
 }
@@ -72,7 +57,7 @@ export async function startDriven(binary, env) {
     stdio: 'ignore',
   });
   await waitForPort(port);
-  const programs = () => children(driver.pid).filter((pid) => exeOf(pid) === binary);
+  const programs = () => childProcesses(driver.pid).filter((pid) => exeOf(pid) === binary);
   const endNow = () => {
     for (const pid of programs()) process.kill(pid, 'SIGTERM');
     driver.kill();

@@ -11,11 +11,11 @@
 
 namespace vellix::platform::gtk {
 
-// One GTK window holding one WebKit web view.
 // Whether a web view composites its layers through GL (the default), or draws them on the
 // processor as one picture (where GL would run in software; see `paints_on_cpu`).
 enum class Compositing { kThroughGl, kOff };
 
+// One GTK window holding one WebKit web view.
 class GtkHostWindow : public Window {
  public:
   struct Callbacks {

@@ -3,6 +3,7 @@
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { childProcesses } from '../harness/processes.mjs';
 import { VellixApp } from '../harness/vellix-app.mjs';
 
 let app;
@@ -39,14 +40,11 @@ test('the window is 800 × 600, undecorated and shows the home page on the own o
 /** The names of the threads of the program's web processes (its children that WebKit started). */
 function webProcessThreads(programPid) {
   const names = [];
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
+  for (const pid of childProcesses(programPid)) {
     try {
-      const status = readFileSync(`/proc/${entry}/status`, 'utf8');
-      if (!/^Name:\s+WebKitWebProces/m.test(status)) continue;
-      if (Number(/^PPid:\s+(\d+)/m.exec(status)?.[1]) !== programPid) continue;
-      for (const task of readdirSync(`/proc/${entry}/task`))
-        names.push(readFileSync(`/proc/${entry}/task/${task}/comm`, 'utf8').trim());
+      if (readFileSync(`/proc/${pid}/comm`, 'utf8').trim() !== 'WebKitWebProces') continue;
+      for (const task of readdirSync(`/proc/${pid}/task`))
+        names.push(readFileSync(`/proc/${pid}/task/${task}/comm`, 'utf8').trim());
     } catch {
       // the process ended meanwhile
     }
